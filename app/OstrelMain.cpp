@@ -1,0 +1,100 @@
+#include "OstrelMain.h"
+
+#include "ColorText.h"
+#include "WinApi.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+constexpr TColor kWindowColor = 0xF2F2F2;  // (242, 242, 242)
+constexpr int kStripWidth = 128;           // px: one column per even channel value 0..254
+
+int TagOf(TObject* Sender) {
+  auto* c = dynamic_cast<TComponent*>(Sender);
+  return c ? c->Tag() : -1;
+}
+}  // namespace
+
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
+  SetName("MainForm");
+  SetText(u" Velmora   v.3.0");
+  SetBorderStyle(TFormBorderStyle::bsSingle);
+  SetBorderIcons(biSystemMenu | biMinimize);
+  SetClientSize(469, 217);
+  SetColor(kWindowColor);
+  Font()->SetName("MS Sans Serif");
+  Font()->SetHeight(-11);
+  Font()->SetColor(clWindowText);
+  Font()->SetStyle(0);
+  SetPosition(TPosition::poScreenCenter);
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  LoadMainFormLayout(this);
+  DoCreate();
+}
+
+void TMainForm::FormCreate(TObject*) {
+  BoxBuf = new TBitmap;
+  BoxBuf->SetWidth(kStripWidth);
+  BoxBuf->SetHeight(1);
+  RadioGroup1->SetItemIndex(0);
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+  if (ScreenDC) {
+    ReleaseDC(GetDesktopWindow(), ScreenDC);
+    ScreenDC = nullptr;
+  }
+  delete BoxBuf;
+  BoxBuf = nullptr;
+}
+
+void TMainForm::TrackChange(TObject* Sender) {
+  const int tag = TagOf(Sender);
+  // The sender's own bar runs over its own channel and depends only on the other two.
+  for (int bar = 1; bar <= 3; ++bar)
+    if (bar != tag) DrawGrad(bar);
+  switch (tag) {
+    case 1: UpDownR->SetPosition(TrackR->Position()); break;
+    case 2: UpDownG->SetPosition(TrackG->Position()); break;
+    case 3: UpDownB->SetPosition(TrackB->Position()); break;
+    default: break;
+  }
+  const int r = TrackR->Position(), g = TrackG->Position(), b = TrackB->Position();
+  const TColor value = RGB(r, g, b);
+  HexOutEdit->SetText(HtmlText(r, g, b));
+  DelphiOutEdit->SetText(DelphiText(value));
+  DecOutEdit->SetText(DecimalText(value));
+  ColorPanel->SetColor(value);
+}
+
+void TMainForm::ColEditChange(TObject* Sender) {
+  switch (TagOf(Sender)) {
+    case 0: TrackR->SetPosition(UpDownR->Position()); break;
+    case 1: TrackG->SetPosition(UpDownG->Position()); break;
+    case 2: TrackB->SetPosition(UpDownB->Position()); break;
+    default: break;
+  }
+}
+
+void TMainForm::OutBoxPaint(TObject* Sender) { DrawGrad(TagOf(Sender)); }
+
+void TMainForm::DrawGrad(int BoxNum) {
+  if (!BoxBuf) return;  // the window is closing
+  TPaintBox* box = nullptr;
+  int r = 0, g = 0, b = 0;
+  int* varying = nullptr;
+  switch (BoxNum) {
+    case 1: box = RedBox; g = TrackG->Position(); b = TrackB->Position(); varying = &r; break;
+    case 2: box = GreenBox; r = TrackR->Position(); b = TrackB->Position(); varying = &g; break;
+    case 3: box = BlueBox; r = TrackR->Position(); g = TrackG->Position(); varying = &b; break;
+    default: return;
+  }
+  TCanvas* strip = BoxBuf->Canvas();
+  for (int i = 0; i < kStripWidth; ++i) {
+    *varying = 2 * i;
+    strip->SetPixel(i, 0, RGB(r, g, b));
+  }
+  StretchBlt(box->Canvas()->Handle(), 0, 0, kStripWidth, box->Height(), strip->Handle(), 0, 0, kStripWidth, 1,
+             SRCCOPY);
+}

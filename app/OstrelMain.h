@@ -1,0 +1,70 @@
+// The main window: three channel rows, the swatch and its output texts, the
+// eyedropper, the string forms and the buttons that open the other windows.
+#pragma once
+
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "ThinTrackBar.h"
+
+class TMainForm : public TForm {
+ public:
+  explicit TMainForm(TComponent* AOwner);
+
+  // Components of the stored layout, one field each.
+  TThinTrackBar* TrackR = nullptr;
+  TThinTrackBar* TrackG = nullptr;
+  TThinTrackBar* TrackB = nullptr;
+  TEdit* EditR = nullptr;
+  TUpDown* UpDownR = nullptr;
+  TEdit* EditG = nullptr;
+  TUpDown* UpDownG = nullptr;
+  TEdit* EditB = nullptr;
+  TUpDown* UpDownB = nullptr;
+  TLabel* DecOutLbl = nullptr;
+  TPanel* PanelR = nullptr;
+  TPaintBox* RedBox = nullptr;
+  TPanel* PanelG = nullptr;
+  TPaintBox* GreenBox = nullptr;
+  TPanel* PanelB = nullptr;
+  TPaintBox* BlueBox = nullptr;
+  TEdit* HexOutEdit = nullptr;
+  TLabel* HexOutLbl = nullptr;
+  TEdit* DecOutEdit = nullptr;
+  TLabel* DelphiOutLbl = nullptr;
+  TEdit* DelphiOutEdit = nullptr;
+  TButton* ColorBtn1 = nullptr;
+  TRadioGroup* RadioGroup1 = nullptr;
+  TButton* ColorPickBtn = nullptr;
+  TLabel* Label1 = nullptr;
+  TPanel* ConPanel = nullptr;
+  TCheckBox* CheckBox1 = nullptr;
+  TLabel* Label2 = nullptr;
+  TButton* ColorBtn2 = nullptr;
+  TPanel* ColorPanel = nullptr;
+  TButton* ButtonWeb216 = nullptr;
+  TButton* InvertBtn = nullptr;
+  TImage* Image1 = nullptr;
+  TTimer* Timer1 = nullptr;
+  TButton* DelphiColorsBtn = nullptr;
+
+  // The scratch strip every gradient bar is stretched from.
+  TBitmap* BoxBuf = nullptr;
+  // The desktop's device context the eyedropper samples through, or none.
+  HDC ScreenDC = nullptr;
+
+  void TrackChange(TObject* Sender);
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void ColEditChange(TObject* Sender);
+  void OutBoxPaint(TObject* Sender);
+
+  // Draws gradient bar 1 (red), 2 (green) or 3 (blue); any other number draws nothing.
+  void DrawGrad(int BoxNum);
+};
+
+extern TMainForm* MainForm;
+
+// Builds the window's components from its stored layout (OstrelLayout.cpp).
+void LoadMainFormLayout(TMainForm* form);

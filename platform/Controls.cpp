@@ -1,0 +1,485 @@
+#include "Controls.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QPalette>
+#include <algorithm>
+
+#include "QtHost_p.h"
+
+struct TControl::Impl {
+  QPointer<QWidget> widget;
+};
+
+// ---- helpers shared by the layer ------------------------------------------
+
+TControl* ControlOf(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (auto* h = dynamic_cast<const IControlHost*>(w); h && h->control) return h->control;
+  return nullptr;
+}
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  TShiftState s = 0;
+  if (mods & Qt::ShiftModifier) s |= ssShift;
+  if (mods & Qt::AltModifier) s |= ssAlt;
+  if (mods & Qt::ControlModifier) s |= ssCtrl;
+  if (buttons & Qt::LeftButton) s |= ssLeft;
+  if (buttons & Qt::RightButton) s |= ssRight;
+  if (buttons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+Word VirtualKeyFromQt(int key) {
+  switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: break;
+  }
+  if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+    return static_cast<Word>(key);  // same codes as the virtual keys
+  return 0;
+}
+
+QCursor ToQCursor(TCursor c) {
+  switch (c) {
+    case crNone: return QCursor(Qt::BlankCursor);
+    case crCross: return QCursor(Qt::CrossCursor);
+    case crIBeam: return QCursor(Qt::IBeamCursor);
+    case crDrag: return QCursor(Qt::DragCopyCursor);
+    case crNoDrop: return QCursor(Qt::ForbiddenCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    default: return QCursor(Qt::ArrowCursor);
+  }
+}
+
+// ---- native event entry ----------------------------------------------------
+
+namespace {
+TMouseButton ButtonOf(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return TMouseButton::mbRight;
+  if (b == Qt::MiddleButton) return TMouseButton::mbMiddle;
+  return TMouseButton::mbLeft;
+}
+}  // namespace
+
+void ControlAccess::MouseDown(TControl* c, QMouseEvent* e, bool dbl) {
+  TShiftState s = ShiftFromQt(e->modifiers(), e->buttons());
+  if (dbl) s |= ssDouble;
+  const QPoint p = e->position().toPoint();
+  c->MouseDown(ButtonOf(e->button()), s, p.x(), p.y());
+}
+
+void ControlAccess::MouseMove(TControl* c, QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  c->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+}
+
+void ControlAccess::MouseUp(TControl* c, QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  c->MouseUp(ButtonOf(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+}
+
+bool ControlAccess::KeyDown(TControl* c, QKeyEvent* e) {
+  auto* wc = dynamic_cast<TWinControl*>(c);
+  Word key = VirtualKeyFromQt(e->key());
+  if (!wc || key == 0) return false;
+  wc->KeyDown(key, ShiftFromQt(e->modifiers(), Qt::NoButton));
+  return key == 0;
+}
+
+bool ControlAccess::KeyUp(TControl* c, QKeyEvent* e) {
+  auto* wc = dynamic_cast<TWinControl*>(c);
+  Word key = VirtualKeyFromQt(e->key());
+  if (!wc || key == 0 || e->isAutoRepeat()) return false;
+  wc->KeyUp(key, ShiftFromQt(e->modifiers(), Qt::NoButton));
+  return key == 0;
+}
+
+void ControlAccess::NativeResized(TControl* c, int w, int h) {
+  if (auto* dc = dynamic_cast<TControlDC*>(Surface(c)))
+    dc->Resize(w, h, ToQRgb(ColorToRGB(c->EffectiveBackground())));
+}
+
+void ControlAccess::FocusIn(TControl* c) {
+  if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DoEnter();
+}
+
+void ControlAccess::FocusOut(TControl* c) {
+  if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DoExit();
+}
+
+TDeviceContext* ControlAccess::Surface(TControl* c) {
+  if (auto* g = dynamic_cast<TGraphicControl*>(c)) return g->surface_.get();
+  if (auto* cc = dynamic_cast<TCustomControl*>(c)) return cc->surface_.get();
+  return nullptr;
+}
+
+// ---- TControl ---------------------------------------------------------------
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), d_(std::make_unique<Impl>()) {
+  font_.OnChange = [this] { FontChanged(); };
+}
+
+TControl::~TControl() {
+  if (auto* h = dynamic_cast<IControlHost*>(d_->widget.data())) h->control = nullptr;
+  if (parent_) {
+    auto& list = parent_->controls_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto& tabs = parent_->tabList_;
+    tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+  }
+  if (d_->widget) {
+    QObject::disconnect(d_->widget.data(), nullptr, nullptr, nullptr);
+    delete d_->widget.data();
+  }
+}
+
+QWidget* TControl::Widget() const { return d_->widget.data(); }
+
+void TControl::SetWidget(QWidget* w) {
+  d_->widget = w;
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  FontChanged();
+  ColorChanged();
+  ApplyGeometry();
+}
+
+void TControl::SetParent(TWinControl* p) {
+  if (p == parent_) return;
+  if (parent_) {
+    auto& list = parent_->controls_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto& tabs = parent_->tabList_;
+    tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+  }
+  parent_ = p;
+  if (parent_) {
+    parent_->controls_.push_back(this);
+    if (auto* wc = dynamic_cast<TWinControl*>(this)) parent_->tabList_.push_back(wc);
+  }
+  if (QWidget* w = Widget()) {
+    w->setParent(parent_ ? parent_->Widget() : nullptr);
+    ApplyGeometry();
+    ColorChanged();
+    w->setVisible(visible_ && parent_);
+  }
+  if (auto* wc = dynamic_cast<TWinControl*>(this); wc && parent_) wc->HandleNeeded();
+  if (parent_ && align_ != TAlign::alNone) parent_->RealignChildren();
+}
+
+void TControl::SetBounds(int l, int t, int w, int h) {
+  if (constraints_.MinWidth > 0) w = std::max(w, constraints_.MinWidth);
+  if (constraints_.MaxWidth > 0) w = std::min(w, constraints_.MaxWidth);
+  if (constraints_.MinHeight > 0) h = std::max(h, constraints_.MinHeight);
+  if (constraints_.MaxHeight > 0) h = std::min(h, constraints_.MaxHeight);
+  const bool sized = w != width_ || h != height_;
+  if (!sized && l == left_ && t == top_) return;
+  left_ = l;
+  top_ = t;
+  width_ = w;
+  height_ = h;
+  ApplyGeometry();
+  if (sized) Resize();
+}
+
+void TControl::ApplyGeometry() {
+  QWidget* w = Widget();
+  if (!w || w->isWindow()) return;
+  w->setGeometry(left_, top_, std::max(width_, 0), std::max(height_, 0));
+  ControlAccess::NativeResized(this, std::max(width_, 0), std::max(height_, 0));
+}
+
+void TControl::SetAlign(TAlign a) {
+  align_ = a;
+  if (parent_) parent_->RealignChildren();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& c) {
+  constraints_ = c;
+  SetBounds(left_, top_, width_, height_);
+}
+
+// Children docked to an edge follow the parent's client area.
+void TControl::RealignChildren() {
+  auto* self = dynamic_cast<TWinControl*>(this);
+  if (!self) return;
+  for (TControl* c : self->controls_) {
+    switch (c->align_) {
+      case TAlign::alBottom:
+        c->SetBounds(0, ClientHeight() - c->height_, ClientWidth(), c->height_);
+        break;
+      case TAlign::alTop: c->SetBounds(0, 0, ClientWidth(), c->height_); break;
+      case TAlign::alLeft: c->SetBounds(0, 0, c->width_, ClientHeight()); break;
+      case TAlign::alRight:
+        c->SetBounds(ClientWidth() - c->width_, 0, c->width_, ClientHeight());
+        break;
+      case TAlign::alClient: c->SetBounds(0, 0, ClientWidth(), ClientHeight()); break;
+      case TAlign::alNone: break;
+    }
+  }
+}
+
+void TControl::Resize() {
+  RealignChildren();
+  if (OnResize) OnResize(this);
+}
+
+void TControl::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  if (QWidget* w = Widget(); w && (parent_ || w->isWindow())) w->setVisible(v);
+  VisibleChanged();
+}
+
+void TControl::SetEnabled(bool e) {
+  enabled_ = e;
+  if (QWidget* w = Widget()) w->setEnabled(e);
+}
+
+void TControl::SetColor(TColor c) {
+  if (c == color_) return;
+  color_ = c;
+  parentBackground_ = false;
+  ColorChanged();
+}
+
+TColor TControl::EffectiveBackground() const {
+  if (parentBackground_ && parent_) return parent_->EffectiveBackground();
+  return color_;
+}
+
+void TControl::ColorChanged() {
+  QWidget* w = Widget();
+  if (!w) return;
+  QPalette pal = w->palette();
+  const QColor bg = ToQColor(EffectiveBackground());
+  pal.setColor(QPalette::Window, bg);
+  pal.setColor(QPalette::Base, ToQColor(color_));
+  w->setPalette(pal);
+  if (auto* dc = dynamic_cast<TControlDC*>(ControlAccess::Surface(this)); dc && dc->image.isNull())
+    dc->Resize(width_, height_, ToQRgb(ColorToRGB(EffectiveBackground())));
+  w->update();
+  if (auto* self = dynamic_cast<TWinControl*>(this))
+    for (TControl* c : self->controls_)
+      if (c->parentBackground_) c->ColorChanged();
+}
+
+void TControl::FontChanged() {
+  QWidget* w = Widget();
+  if (!w) return;
+  w->setFont(ToQFont(font_));
+  QPalette pal = w->palette();
+  const QColor fg = ToQColor(font_.Color());
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, fg);
+  w->setPalette(pal);
+}
+
+void TControl::SetText(const String& t) {
+  if (t == text_) return;
+  text_ = t;
+  TextChanged();
+}
+
+void TControl::SetCursor(TCursor c) {
+  cursor_ = c;
+  if (QWidget* w = Widget()) {
+    if (c == crDefault) w->unsetCursor();
+    else w->setCursor(ToQCursor(c));
+  }
+}
+
+void TControl::Invalidate() {
+  if (QWidget* w = Widget()) w->update();
+}
+
+void TControl::Repaint() {
+  if (QWidget* w = Widget()) w->repaint();
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const {
+  QWidget* w = Widget();
+  if (!w) return p;
+  const QPoint g = w->mapToGlobal(QPoint(p.X, p.Y));
+  return Point(g.x(), g.y());
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const {
+  QWidget* w = Widget();
+  if (!w) return p;
+  const QPoint l = w->mapFromGlobal(QPoint(p.X, p.Y));
+  return Point(l.x(), l.y());
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState, int, int) {}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+// ---- TGraphicControl ---------------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+  auto* w = new Host<QWidget>(this);
+  w->customPaint = true;
+  w->setAttribute(Qt::WA_OpaquePaintEvent);
+  w->setFocusPolicy(Qt::NoFocus);
+  auto dc = std::make_unique<TControlDC>();
+  dc->widget = w;
+  surface_ = std::move(dc);
+  canvas_ = std::make_unique<TCanvas>(surface_.get());
+  SetWidget(w);
+}
+
+TGraphicControl::~TGraphicControl() = default;
+
+// ---- TWinControl ---------------------------------------------------------------
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+  // Children go before this control's window does, owned ones first.
+  DestroyComponents();
+  while (!controls_.empty()) {
+    TControl* c = controls_.back();
+    if (c->Owner()) {  // owned elsewhere: only detach
+      c->SetParent(nullptr);
+    } else {
+      delete c;
+    }
+  }
+}
+
+int TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const auto& tabs = Parent()->tabList_;
+  auto it = std::find(tabs.begin(), tabs.end(), this);
+  return it == tabs.end() ? -1 : static_cast<int>(it - tabs.begin());
+}
+
+void TWinControl::SetTabOrder(int n) {
+  if (!Parent()) return;
+  auto& tabs = Parent()->tabList_;
+  tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+  n = std::clamp(n, 0, static_cast<int>(tabs.size()));
+  tabs.insert(tabs.begin() + n, this);
+}
+
+void TWinControl::SetTabStop(bool t) {
+  tabStop_ = t;
+  if (QWidget* w = FocusWidget())
+    w->setFocusPolicy(t ? Qt::StrongFocus : (w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus));
+}
+
+QWidget* TWinControl::FocusWidget() const { return Widget(); }
+
+bool TWinControl::CanFocus() const {
+  QWidget* w = FocusWidget();
+  if (!w || w->focusPolicy() == Qt::NoFocus) return false;
+  for (const TControl* c = this; c; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+void TWinControl::SetFocus() {
+  if (QWidget* w = FocusWidget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+  QWidget* w = FocusWidget();
+  return w && w->hasFocus();
+}
+
+void TWinControl::HandleNeeded() {
+  if (handleAllocated_) return;
+  TCreateParams params;
+  CreateParams(params);
+  style_ = params.Style;
+  CreateWindowHandle(params);
+  handleAllocated_ = true;
+}
+
+void TWinControl::RecreateWnd() {
+  handleAllocated_ = false;
+  HandleNeeded();
+  Invalidate();
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+  constexpr DWORD WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_TABSTOP = 0x00010000;
+  Params.Style = WS_CHILD | (Visible() ? WS_VISIBLE : 0) | (tabStop_ ? WS_TABSTOP : 0);
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::CollectTabOrder(std::vector<TWinControl*>& out) const {
+  for (TWinControl* c : tabList_) {
+    out.push_back(c);
+    c->CollectTabOrder(out);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward) const {
+  std::vector<TWinControl*> order;
+  CollectTabOrder(order);
+  if (order.empty()) return nullptr;
+  const int n = static_cast<int>(order.size());
+  auto it = std::find(order.begin(), order.end(), current);
+  int start = it == order.end() ? (forward ? -1 : n) : static_cast<int>(it - order.begin());
+  for (int step = 1; step <= n; ++step) {
+    int i = forward ? start + step : start - step;
+    i = ((i % n) + n) % n;
+    TWinControl* c = order[static_cast<size_t>(i)];
+    if (c != current && c->TabStop() && c->CanFocus()) return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool forward) {
+  if (TWinControl* next = FindNextControl(current, forward)) next->SetFocus();
+}
+
+// ---- TCustomControl ------------------------------------------------------------
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* w = new Host<QWidget>(this);
+  w->customPaint = true;
+  w->setAttribute(Qt::WA_OpaquePaintEvent);
+  w->setFocusPolicy(Qt::NoFocus);
+  auto dc = std::make_unique<TControlDC>();
+  dc->widget = w;
+  surface_ = std::move(dc);
+  canvas_ = std::make_unique<TCanvas>(surface_.get());
+  SetWidget(w);
+}
+
+TCustomControl::~TCustomControl() = default;

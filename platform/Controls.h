@@ -1,0 +1,224 @@
+// Controls: the visual component tree. Every control stands on one native
+// widget of the toolkit; windowed controls hold children, a tab order and focus.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Classes.h"
+#include "Graphics.h"
+
+class QWidget;
+class TWinControl;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+struct TSizeConstraints {
+  int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;  // 0: no limit
+};
+
+// Virtual key codes used by the program's key handlers.
+enum : Word {
+  VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+  VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23,
+  VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
+  VK_DELETE = 0x2E,
+};
+
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  virtual void SetParent(TWinControl* p);
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  virtual void SetBounds(int l, int t, int w, int h);
+  TRect BoundsRect() const { return Rect(left_, top_, left_ + width_, top_ + height_); }
+  virtual int ClientWidth() const { return width_; }
+  virtual int ClientHeight() const { return height_; }
+  TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign a);
+  TSizeConstraints& Constraints() { return constraints_; }
+  void SetConstraints(const TSizeConstraints& c);
+
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool v);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor c);
+  TFont* Font() { return &font_; }
+
+  // Caption or Text, whichever the control has.
+  virtual String Text() const { return text_; }
+  virtual void SetText(const String& t);
+  String Caption() const { return Text(); }
+  void SetCaption(const String& t) { SetText(t); }
+
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor c);
+  String Hint() const { return hint_; }
+  void SetHint(const String& h) { hint_ = h; }
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool s) { showHint_ = s; }
+
+  void Invalidate();
+  void Repaint();
+  void Refresh() { Repaint(); }
+  // Converts between this control's client coordinates and the screen's.
+  TPoint ClientToScreen(TPoint p) const;
+  TPoint ScreenToClient(TPoint p) const;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnResize;
+
+  // The native widget; for the layer's own use.
+  QWidget* Widget() const;
+
+ protected:
+  // Derived constructors install the native widget the control stands on.
+  void SetWidget(QWidget* w);
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void Resize();
+  // A custom-drawn control draws its face here; the canvas is the control's surface.
+  virtual void Paint() {}
+  virtual void ColorChanged();
+  virtual void FontChanged();
+  virtual void TextChanged() {}
+  virtual void VisibleChanged() {}
+  // The colour the control shows where it draws its own background.
+  TColor EffectiveBackground() const;
+  bool parentBackground_ = true;  // panels show the parent's colour unless told otherwise
+
+ private:
+  friend struct ControlAccess;
+  void ApplyGeometry();
+  void RealignChildren();
+
+  TWinControl* parent_ = nullptr;
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TAlign align_ = TAlign::alNone;
+  TSizeConstraints constraints_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  TColor color_ = clBtnFace;
+  TFont font_;
+  String text_;
+  TCursor cursor_ = crDefault;
+  String hint_;
+  bool showHint_ = false;
+};
+
+// A control whose face the program draws itself on a canvas of its surface.
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  TCanvas* Canvas() const { return canvas_.get(); }
+
+ protected:
+  friend struct ControlAccess;
+  std::unique_ptr<TDeviceContext> surface_;
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+struct TCreateParams {
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  std::string WinClassName;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int i) const { return controls_.at(static_cast<size_t>(i)); }
+
+  int TabOrder() const;
+  void SetTabOrder(int n);
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool t);
+  bool DoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool b) { doubleBuffered_ = b; }
+
+  virtual bool CanFocus() const;
+  virtual void SetFocus();
+  bool Focused() const;
+
+  // The style bits the control's window was last created with.
+  DWORD WindowStyle() const { return style_; }
+  bool HandleAllocated() const { return handleAllocated_; }
+  void HandleNeeded();
+  // Throws the window away and creates it again from fresh parameters.
+  void RecreateWnd();
+
+  // The tab-order walk: the next control after `current` that can take the focus.
+  TWinControl* FindNextControl(TWinControl* current, bool forward) const;
+  void SelectNext(TWinControl* current, bool forward);
+
+  TKeyEvent OnKeyDown;
+
+ protected:
+  virtual void CreateParams(TCreateParams& Params);
+  // Applies freshly computed parameters to the native widget.
+  virtual void CreateWindowHandle(const TCreateParams& Params) { (void)Params; }
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  virtual void KeyUp(Word& Key, TShiftState Shift) { (void)Key; (void)Shift; }
+  virtual void DoEnter() {}
+  virtual void DoExit() {}
+  // The widget that takes the focus when this control is focused.
+  virtual QWidget* FocusWidget() const;
+
+ private:
+  friend class TControl;
+  friend struct ControlAccess;
+  void CollectTabOrder(std::vector<TWinControl*>& out) const;
+
+  std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tabList_;
+  bool tabStop_ = false;
+  bool doubleBuffered_ = false;
+  bool handleAllocated_ = false;
+  DWORD style_ = 0;
+};
+
+// A windowed control that draws its own face on a canvas.
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  TCanvas* Canvas() const { return canvas_.get(); }
+
+ protected:
+  friend struct ControlAccess;
+  std::unique_ptr<TDeviceContext> surface_;
+  std::unique_ptr<TCanvas> canvas_;
+};

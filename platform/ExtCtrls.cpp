@@ -1,0 +1,116 @@
+#include "ExtCtrls.h"
+
+#include <QTimer>
+
+#include "QtHost_p.h"
+
+// ---- panel ---------------------------------------------------------------------
+
+TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetTabStop(false);
+}
+
+void TPanel::SetParentBackground(bool b) {
+  parentBackground_ = b;
+  ColorChanged();
+}
+
+void TPanel::Paint() {
+  auto* dc = static_cast<TControlDC*>(surface_.get());
+  if (!dc->Surface()) return;
+  QPainter p(dc->Surface());
+  QRect r = dc->image.rect();
+  p.fillRect(r, ToQColor(EffectiveBackground()));
+  const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
+  // A bevel: light on the top and left, dark on the bottom and right when
+  // raised, the other way round when lowered; then the next bevel inside.
+  auto bevel = [&](TBevelCut cut) {
+    if (cut == TBevelCut::bvNone) return;
+    for (int i = 0; i < bevelWidth_; ++i) {
+      const QColor tl = cut == TBevelCut::bvRaised ? light : dark;
+      const QColor br = cut == TBevelCut::bvRaised ? dark : light;
+      p.setPen(tl);
+      p.drawLine(r.left(), r.top(), r.right(), r.top());
+      p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+      p.setPen(br);
+      p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+      p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+      r.adjust(1, 1, -1, -1);
+    }
+  };
+  bevel(bevelOuter_);
+  bevel(bevelInner_);
+  if (!Text().empty()) {
+    p.setFont(ToQFont(*Font()));
+    p.setPen(ToQColor(Font()->Color()));
+    p.drawText(r, Qt::AlignCenter, QString::fromStdU16String(Text()));
+  }
+}
+
+// ---- paint box -------------------------------------------------------------------
+
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+void TPaintBox::Paint() {
+  if (OnPaint) OnPaint(this);
+}
+
+// ---- image -----------------------------------------------------------------------
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {}
+TImage::~TImage() = default;
+
+bool TImage::LoadPicture(const std::string& resource) {
+  QImage img(QString::fromStdString(resource));
+  if (img.isNull()) return false;
+  picture_ = std::make_unique<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  Invalidate();
+  return true;
+}
+
+bool TImage::HasPicture() const { return picture_ != nullptr; }
+int TImage::PictureWidth() const { return picture_ ? picture_->width() : 0; }
+int TImage::PictureHeight() const { return picture_ ? picture_->height() : 0; }
+
+void TImage::Paint() {
+  auto* dc = static_cast<TControlDC*>(surface_.get());
+  if (!dc->Surface()) return;
+  QPainter p(dc->Surface());
+  p.fillRect(dc->image.rect(), ToQColor(EffectiveBackground()));
+  if (!picture_) return;
+  if (stretch_) {
+    p.drawImage(dc->image.rect(), *picture_);
+  } else if (center_) {
+    p.drawImage((Width() - picture_->width()) / 2, (Height() - picture_->height()) / 2, *picture_);
+  } else {
+    p.drawImage(0, 0, *picture_);
+  }
+}
+
+// ---- timer -----------------------------------------------------------------------
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), timer_(new QTimer) {
+  timer_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer_, &QTimer::timeout, [this] {
+    if (OnTimer) OnTimer(this);
+  });
+  Update();
+}
+
+TTimer::~TTimer() { delete timer_; }
+
+void TTimer::SetEnabled(bool e) {
+  enabled_ = e;
+  Update();
+}
+
+void TTimer::SetInterval(int ms) {
+  interval_ = ms;
+  Update();
+}
+
+// A timer runs only while it is enabled and has an interval.
+void TTimer::Update() {
+  if (enabled_ && interval_ > 0) timer_->start(interval_);
+  else timer_->stop();
+}

@@ -1,0 +1,94 @@
+// Extra controls: panel, paint box, image, timer.
+#pragma once
+
+#include <memory>
+
+#include "Controls.h"
+
+class QTimer;
+class QImage;
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public TCustomControl {
+ public:
+  explicit TPanel(TComponent* AOwner);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelOuter(TBevelCut b) { bevelOuter_ = b; Invalidate(); }
+  void SetBevelInner(TBevelCut b) { bevelInner_ = b; Invalidate(); }
+  int BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(int w) { bevelWidth_ = w; Invalidate(); }
+  // Whether the panel shows its parent's background instead of its own colour.
+  bool ParentBackground() const { return parentBackground_; }
+  void SetParentBackground(bool b);
+
+ protected:
+  void Paint() override;
+  void TextChanged() override { Invalidate(); }
+
+ private:
+  TBevelCut bevelOuter_ = TBevelCut::bvRaised;
+  TBevelCut bevelInner_ = TBevelCut::bvNone;
+  int bevelWidth_ = 1;
+};
+
+class TPaintBox : public TGraphicControl {
+ public:
+  explicit TPaintBox(TComponent* AOwner);
+  TNotifyEvent OnPaint;
+
+ protected:
+  void Paint() override;
+};
+
+enum class TDragMode { dmManual, dmAutomatic };
+class TDragObject;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
+class TImage : public TGraphicControl {
+ public:
+  explicit TImage(TComponent* AOwner);
+  ~TImage() override;
+  // Loads the picture from the program's resources; false when it is missing.
+  bool LoadPicture(const std::string& resource);
+  bool HasPicture() const;
+  int PictureWidth() const;
+  int PictureHeight() const;
+  bool Center() const { return center_; }
+  void SetCenter(bool c) { center_ = c; Invalidate(); }
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool s) { stretch_ = s; Invalidate(); }
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode m) { dragMode_ = m; }
+
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::unique_ptr<QImage> picture_;
+  bool center_ = false;
+  bool stretch_ = false;
+  TDragMode dragMode_ = TDragMode::dmManual;
+};
+
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* AOwner);
+  ~TTimer() override;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  int Interval() const { return interval_; }
+  void SetInterval(int ms);
+  TNotifyEvent OnTimer;
+
+ private:
+  void Update();
+  QTimer* timer_;
+  bool enabled_ = true;
+  int interval_ = 1000;
+};

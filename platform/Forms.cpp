@@ -1,0 +1,327 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QIcon>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QShowEvent>
+#include <map>
+
+#include "QtHost_p.h"
+#include "Window_p.h"
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+// ---- the form's window ---------------------------------------------------------
+
+class FormWidget : public Host<QWidget> {
+ public:
+  FormWidget(TForm* f) : Host<QWidget>(f), form(f) {}
+  TForm* form;
+  TWindowHandle handle;
+  QEventLoop* modalLoop = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (!form || !form->CloseQuery()) {
+      e->ignore();
+      return;
+    }
+    e->accept();
+  }
+  void showEvent(QShowEvent* e) override {
+    Host<QWidget>::showEvent(e);
+    if (!form) return;
+    if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != this)
+      if (TWinControl* first = form->FindNextControl(nullptr, true)) first->SetFocus();
+  }
+  // Tab and Shift+Tab walk the window's own tab order.
+  bool focusNextPrevChild(bool next) override {
+    if (!form) return Host<QWidget>::focusNextPrevChild(next);
+    auto* current = dynamic_cast<TWinControl*>(ControlOf(QApplication::focusWidget()));
+    form->SelectNext(current, next);
+    return true;
+  }
+};
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* w = new FormWidget(this);
+  w->handle.widget = w;
+  w->setAttribute(Qt::WA_QuitOnClose, false);
+  w->setAutoFillBackground(true);
+  SetWidget(w);
+  ApplyWindowFlags();
+  TControl::SetVisible(false);  // a window shows only when asked to
+}
+
+TForm::~TForm() {
+  if (Application && Application->MainForm() == this) {
+    // The main window going means the program is ending.
+  }
+}
+
+HWND TForm::Handle() { return &static_cast<FormWidget*>(Widget())->handle; }
+
+int TForm::ClientWidth() const { return Width(); }
+int TForm::ClientHeight() const { return Height(); }
+void TForm::SetClientWidth(int w) { SetClientSize(w, Height()); }
+void TForm::SetClientHeight(int h) { SetClientSize(Width(), h); }
+
+void TForm::SetClientSize(int w, int h) {
+  SetBounds(Left(), Top(), w, h);
+  QWidget* wid = Widget();
+  if (borderStyle_ == TFormBorderStyle::bsSizeable || borderStyle_ == TFormBorderStyle::bsSizeToolWin) {
+    wid->setMinimumSize(0, 0);
+    wid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    wid->resize(w, h);
+  } else {
+    wid->setFixedSize(w, h);  // a single border cannot be dragged to another size
+  }
+}
+
+void TForm::SetText(const String& t) {
+  TControl::SetText(t);
+  Widget()->setWindowTitle(QString::fromStdU16String(t));
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle b) {
+  borderStyle_ = b;
+  ApplyWindowFlags();
+  SetClientSize(Width(), Height());
+}
+
+void TForm::SetBorderIcons(TBorderIcons b) {
+  borderIcons_ = b;
+  ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags() {
+  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+  switch (borderStyle_) {
+    case TFormBorderStyle::bsNone: f = Qt::Window | Qt::FramelessWindowHint; break;
+    case TFormBorderStyle::bsToolWindow:
+    case TFormBorderStyle::bsSizeToolWin: f = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint; break;
+    case TFormBorderStyle::bsDialog: f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint; break;
+    default: f |= Qt::WindowTitleHint; break;
+  }
+  if (borderStyle_ != TFormBorderStyle::bsNone && (borderIcons_ & biSystemMenu)) {
+    f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const bool plain = borderStyle_ == TFormBorderStyle::bsSingle || borderStyle_ == TFormBorderStyle::bsSizeable;
+    if (plain && (borderIcons_ & biMinimize)) f |= Qt::WindowMinimizeButtonHint;
+    if (plain && (borderIcons_ & biMaximize) && borderStyle_ == TFormBorderStyle::bsSizeable)
+      f |= Qt::WindowMaximizeButtonHint;
+  }
+  QWidget* w = Widget();
+  const bool shown = w->isVisible();
+  w->setWindowFlags(f);
+  if (shown) w->show();
+}
+
+void TForm::PlaceOnScreen() {
+  if (placed_) return;
+  placed_ = true;
+  QWidget* w = Widget();
+  QRect area;
+  if (position_ == TPosition::poScreenCenter) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
+  } else if ((position_ == TPosition::poMainFormCenter || position_ == TPosition::poOwnerFormCenter) &&
+             Application && Application->MainForm() && Application->MainForm() != this &&
+             Application->MainForm()->Widget()->isVisible()) {
+    area = Application->MainForm()->Widget()->frameGeometry();
+  } else if (position_ != TPosition::poDesigned) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
+  }
+  if (area.isValid()) {
+    const int x = area.left() + (area.width() - w->width()) / 2;
+    const int y = area.top() + (area.height() - w->height()) / 2;
+    SetBounds(x, y, Width(), Height());
+  }
+  w->move(Left(), Top());
+}
+
+void TForm::SetVisible(bool v) {
+  if (v) PlaceOnScreen();
+  TWinControl::SetVisible(v);
+  if (v && OnShow) OnShow(this);
+}
+
+TWinControl* TForm::ActiveControl() const {
+  auto* c = dynamic_cast<TWinControl*>(ControlOf(QApplication::focusWidget()));
+  return c && c != this ? c : nullptr;
+}
+
+void TForm::SetActiveControl(TWinControl* c) {
+  if (c) c->SetFocus();
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+// The close event decides; a main window that closes ends the program.
+bool TForm::CloseQuery() {
+  TCloseAction action = modal_ ? TCloseAction::caHide : TCloseAction::caHide;
+  if (modal_ && modalResult_ == mrNone) modalResult_ = mrCancel;
+  DoClose(action);
+  if (action == TCloseAction::caNone) {
+    if (modal_) modalResult_ = mrNone;
+    return false;
+  }
+  TControl::SetVisible(false);
+  auto* fw = static_cast<FormWidget*>(Widget());
+  if (fw->modalLoop) fw->modalLoop->quit();
+  if (Application && Application->MainForm() == this) Application->Terminate();
+  return true;
+}
+
+void TForm::Close() {
+  if (Widget()->isVisible()) {
+    Widget()->close();
+  } else {
+    // A window that was never shown still runs its close event.
+    CloseQuery();
+  }
+}
+
+void TForm::SetModalResult(int m) {
+  modalResult_ = m;
+  if (modal_ && m != mrNone) Close();
+}
+
+int TForm::ShowModal() {
+  auto* fw = static_cast<FormWidget*>(Widget());
+  modal_ = true;
+  modalResult_ = mrNone;
+  fw->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  fw->modalLoop = &loop;
+  SetVisible(true);
+  fw->raise();
+  fw->activateWindow();
+  if (fw->isVisible()) loop.exec(QEventLoop::DialogExec);
+  fw->modalLoop = nullptr;
+  modal_ = false;
+  fw->setWindowModality(Qt::NonModal);
+  if (Visible()) TControl::SetVisible(false);
+  return modalResult_;
+}
+
+// ---- application ---------------------------------------------------------------
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+  if (!qApp) {
+    new QApplication(argc, argv);
+    ownsToolkit_ = true;
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  Application = this;
+  Screen = new TScreen(this);
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  Screen = nullptr;
+  if (Application == this) Application = nullptr;
+  if (ownsToolkit_) delete qApp;
+}
+
+void InitializeFonts();  // Fonts.cpp
+
+namespace {
+// The desktop's own style, with the tighter metrics of the classic controls the
+// layouts were designed with, so captions fit the sizes they were given.
+class ClassicMetricsStyle : public QProxyStyle {
+ public:
+  ClassicMetricsStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    switch (m) {
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing: return 4;   // px between the box and its caption
+      case PM_IndicatorWidth: case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth: case PM_ExclusiveIndicatorHeight: return 13;  // px
+      default: return QProxyStyle::pixelMetric(m, o, w);
+    }
+  }
+};
+}  // namespace
+
+void TApplication::Initialize() {
+  QApplication::setStyle(new ClassicMetricsStyle);
+  InitializeFonts();
+  QIcon icon;
+  for (int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/icon%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(icon);
+}
+
+void TApplication::SetTitle(const String& t) {
+  title_ = t;
+  // Not the display name: the toolkit would append that to every window caption.
+  QGuiApplication::setApplicationName(QString::fromStdU16String(t));
+}
+
+void TApplication::Run() {
+  if (mainForm_) mainForm_->Show();
+  if (!terminated_) QApplication::exec();
+}
+
+void TApplication::ProcessMessages() { QApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QApplication::quit();
+}
+
+// ---- screen ---------------------------------------------------------------------
+
+int TScreen::Width() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 0;
+}
+
+// ---- stored layouts -------------------------------------------------------------
+
+void LoadLayout(TForm* form, const TLayoutRow* rows, size_t count) {
+  std::map<TWinControl*, std::vector<std::pair<int, TWinControl*>>> tabs;
+  for (size_t i = 0; i < count; ++i) {
+    const TLayoutRow& row = rows[i];
+    TComponent* comp = row.Create(form);
+    comp->SetName(row.Name);
+    comp->SetTag(row.Tag);
+    if (auto* c = dynamic_cast<TControl*>(comp)) {
+      TWinControl* parent = form;
+      if (row.Parent) parent = dynamic_cast<TWinControl*>(form->FindComponent(row.Parent));
+      if (row.Font) {
+        c->Font()->SetName(row.Font->Name);
+        c->Font()->SetHeight(row.Font->Height);
+        c->Font()->SetColor(row.Font->Color);
+        c->Font()->SetStyle(row.Font->Style);
+      } else if (parent) {
+        c->Font()->Assign(*parent->Font());
+      }
+      if (row.Color != kNoColor) c->SetColor(row.Color);
+      c->SetBounds(row.Left, row.Top, row.Width, row.Height);
+      c->SetParent(parent);
+      if (row.Text) c->SetText(row.Text);
+      if (auto* wc = dynamic_cast<TWinControl*>(c); wc && row.TabOrder != kNoTab)
+        tabs[parent].push_back({row.TabOrder, wc});
+    }
+    if (row.Setup) row.Setup(form, comp);
+  }
+  // Tab orders are stored per parent; apply them lowest first so each lands in its place.
+  for (auto& [parent, list] : tabs) {
+    std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [order, c] : list) c->SetTabOrder(order);
+  }
+}

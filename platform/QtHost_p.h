@@ -1,0 +1,136 @@
+// Layer-internal: the native widgets that controls stand on forward their
+// input, size and paint events to the control's overridable methods.
+#pragma once
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+
+#include "Controls.h"
+#include "DeviceContext_p.h"
+
+// Every native widget of a control carries this, so the layer can get back
+// from a widget to its control.
+class IControlHost {
+ public:
+  virtual ~IControlHost() = default;
+  TControl* control = nullptr;
+  bool pressedInside = false;
+};
+
+TControl* ControlOf(const QWidget* w);
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+// Windows virtual key code for a toolkit key; 0 when there is none.
+Word VirtualKeyFromQt(int key);
+QFont ToQFont(TFont& f);
+QCursor ToQCursor(TCursor c);
+
+// Friend of the control classes: the one door through which native events reach them.
+struct ControlAccess {
+  static void MouseDown(TControl* c, QMouseEvent* e, bool dbl);
+  static void MouseMove(TControl* c, QMouseEvent* e);
+  static void MouseUp(TControl* c, QMouseEvent* e);
+  static bool KeyDown(TControl* c, QKeyEvent* e);  // true: the handler ate the key
+  static bool KeyUp(TControl* c, QKeyEvent* e);
+  static void Click(TControl* c) { c->Click(); }
+  static void DblClick(TControl* c) { c->DblClick(); }
+  static void Paint(TControl* c) { c->Paint(); }
+  static void NativeResized(TControl* c, int w, int h);
+  static void FocusIn(TControl* c);
+  static void FocusOut(TControl* c);
+  static TDeviceContext* Surface(TControl* c);
+  static TColor Background(const TControl* c) { return c->EffectiveBackground(); }
+};
+
+// A device context over a control's face: drawing on it shows on the screen
+// as soon as the event loop turns, whether or not a paint is under way.
+struct TControlDC : TDeviceContext {
+  QPointer<QWidget> widget;
+  QImage image;
+  QImage* Surface() override { return image.isNull() ? nullptr : &image; }
+  void Flush(const QRect& r) override {
+    if (widget) widget->update(r);
+  }
+  void Resize(int w, int h, QRgb fill) {
+    if (image.width() == w && image.height() == h) return;
+    QImage next(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+    next.fill(fill);
+    image = std::move(next);
+  }
+};
+
+template <class Base>
+class Host : public Base, public IControlHost {
+ public:
+  template <class... A>
+  explicit Host(TControl* c, A&&... args) : Base(std::forward<A>(args)...) {
+    control = c;
+  }
+  // Set for widgets whose face the control paints itself on its surface.
+  bool customPaint = false;
+  // Set for widgets that report clicks through their own signal.
+  bool nativeClick = false;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!customPaint || !control) {
+      Base::paintEvent(e);
+      return;
+    }
+    ControlAccess::Paint(control);
+    if (TDeviceContext* dc = ControlAccess::Surface(control); dc && dc->Surface()) {
+      QPainter p(this);
+      p.drawImage(0, 0, *dc->Surface());
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    Base::mousePressEvent(e);
+    if (!control) return;
+    pressedInside = e->button() == Qt::LeftButton;
+    ControlAccess::MouseDown(control, e, false);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    Base::mouseDoubleClickEvent(e);
+    if (!control) return;
+    pressedInside = e->button() == Qt::LeftButton;
+    ControlAccess::MouseDown(control, e, true);
+    if (e->button() == Qt::LeftButton) ControlAccess::DblClick(control);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    Base::mouseMoveEvent(e);
+    if (control) ControlAccess::MouseMove(control, e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QPointer<QWidget> self(this);
+    Base::mouseReleaseEvent(e);
+    if (!self || !control) return;
+    const bool click = pressedInside && e->button() == Qt::LeftButton &&
+                       this->rect().contains(e->position().toPoint());
+    pressedInside = false;
+    ControlAccess::MouseUp(control, e);
+    if (click && !nativeClick && self && control) ControlAccess::Click(control);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (control && ControlAccess::KeyDown(control, e)) return;
+    Base::keyPressEvent(e);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (control && ControlAccess::KeyUp(control, e)) return;
+    Base::keyReleaseEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    Base::resizeEvent(e);
+    if (control) ControlAccess::NativeResized(control, this->width(), this->height());
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    Base::focusInEvent(e);
+    if (control) ControlAccess::FocusIn(control);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    Base::focusOutEvent(e);
+    if (control) ControlAccess::FocusOut(control);
+  }
+};

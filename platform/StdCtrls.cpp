@@ -1,0 +1,227 @@
+#include "StdCtrls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "QtHost_p.h"
+
+namespace {
+QString Q(const String& s) { return QString::fromStdU16String(s); }
+}  // namespace
+
+// ---- label -------------------------------------------------------------------
+
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+void TLabel::Paint() {
+  auto* dc = static_cast<TControlDC*>(surface_.get());
+  if (!dc->Surface()) return;
+  QPainter p(dc->Surface());
+  p.fillRect(dc->image.rect(), ToQColor(EffectiveBackground()));
+  p.setFont(ToQFont(*Font()));
+  p.setPen(ToQColor(Font()->Color()));
+  // Labels draw from their top-left corner, one line, cut at their edges.
+  p.drawText(dc->image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, Q(Text()));
+}
+
+// ---- edit --------------------------------------------------------------------
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* w = new Host<QLineEdit>(this);
+  w->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(w, &QLineEdit::textChanged, [this](const QString&) { Change(); });
+  SetWidget(w);
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+String TEdit::Text() const {
+  return static_cast<QLineEdit*>(Widget())->text().toStdU16String();
+}
+
+void TEdit::SetText(const String& t) {
+  auto* e = static_cast<QLineEdit*>(Widget());
+  const QString q = Q(t);
+  if (e->text() == q) return;
+  e->setText(q);
+}
+
+void TEdit::SetMaxLength(int n) {
+  maxLength_ = n;
+  static_cast<QLineEdit*>(Widget())->setMaxLength(n > 0 ? n : 32767);
+}
+
+void TEdit::SetReadOnly(bool r) {
+  readOnly_ = r;
+  static_cast<QLineEdit*>(Widget())->setReadOnly(r);
+}
+
+void TEdit::SetBorderStyle(TBorderStyle b) {
+  auto* e = static_cast<QLineEdit*>(Widget());
+  e->setFrame(b != TBorderStyle::bsNone);
+  if (b == TBorderStyle::bsNone) {
+    e->setTextMargins(0, 0, 0, 0);
+    e->setContentsMargins(0, 0, 0, 0);
+  }
+}
+
+void TEdit::SelectAll() { static_cast<QLineEdit*>(Widget())->selectAll(); }
+
+void TEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+// ---- button ------------------------------------------------------------------
+
+namespace {
+// A push button whose caption wraps onto as many lines as the button needs.
+class WrapButton : public Host<QPushButton> {
+ public:
+  using Host<QPushButton>::Host;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    const QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(1, 0, -1, 0);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+  }
+};
+}  // namespace
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* w = new WrapButton(this);
+  w->nativeClick = true;
+  w->setFocusPolicy(Qt::StrongFocus);
+  w->setAutoDefault(false);
+  QObject::connect(w, &QPushButton::clicked, [this] { TButton::Click(); });
+  SetWidget(w);
+  SetTabStop(true);
+}
+
+void TButton::SetText(const String& t) {
+  TControl::SetText(t);
+  static_cast<QPushButton*>(Widget())->setText(Q(t));
+}
+
+void TButton::Click() { TWinControl::Click(); }
+
+void TButton::SetDefault(bool d) {
+  default_ = d;
+  static_cast<QPushButton*>(Widget())->setDefault(d);
+}
+
+// ---- check box -----------------------------------------------------------------
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* w = new Host<QCheckBox>(this);
+  w->nativeClick = true;
+  w->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(w, &QCheckBox::clicked, [this] { Click(); });
+  SetWidget(w);
+  SetTabStop(true);
+}
+
+bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+void TCheckBox::SetChecked(bool c) { static_cast<QCheckBox*>(Widget())->setChecked(c); }
+
+void TCheckBox::SetText(const String& t) {
+  TControl::SetText(t);
+  static_cast<QCheckBox*>(Widget())->setText(Q(t));
+}
+
+// ---- radio group ---------------------------------------------------------------
+
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* w = new Host<QGroupBox>(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  SetWidget(w);
+  SetTabStop(true);
+}
+
+void TRadioGroup::SetText(const String& t) {
+  TControl::SetText(t);
+  static_cast<QGroupBox*>(Widget())->setTitle(Q(t));
+}
+
+void TRadioGroup::SetItems(const std::vector<String>& items) {
+  const int keep = ItemIndex();
+  for (QWidget* b : buttons_) delete b;
+  buttons_.clear();
+  items_ = items;
+  for (const String& item : items_) {
+    auto* b = new QRadioButton(Q(item), Widget());
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setFont(Widget()->font());
+    b->show();
+    QObject::connect(b, &QRadioButton::clicked, [this] { Click(); });
+    buttons_.push_back(b);
+  }
+  ArrangeButtons();
+  SetItemIndex(keep);
+}
+
+int TRadioGroup::ItemIndex() const {
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    if (static_cast<QRadioButton*>(buttons_[i])->isChecked()) return static_cast<int>(i);
+  return -1;
+}
+
+void TRadioGroup::SetItemIndex(int i) {
+  if (i < 0 || i >= ItemCount()) {
+    // Clearing needs exclusivity off for a moment: an exclusive group keeps one checked.
+    for (QWidget* b : buttons_) {
+      auto* rb = static_cast<QRadioButton*>(b);
+      rb->setAutoExclusive(false);
+      rb->setChecked(false);
+      rb->setAutoExclusive(true);
+    }
+    return;
+  }
+  static_cast<QRadioButton*>(buttons_[static_cast<size_t>(i)])->setChecked(true);
+}
+
+QWidget* TRadioGroup::FocusWidget() const {
+  const int i = ItemIndex();
+  if (i >= 0) return buttons_[static_cast<size_t>(i)];
+  return buttons_.empty() ? Widget() : buttons_.front();
+}
+
+// One column of equal rows under the caption, as the classic radio group lays them out.
+void TRadioGroup::ArrangeButtons() {
+  if (buttons_.empty()) return;
+  const int textHeight = QFontMetrics(Widget()->font()).height();
+  const int count = static_cast<int>(buttons_.size());
+  const int avail = Height() - textHeight - 5;
+  const int rowHeight = std::max(avail / count, 1);
+  const int topMargin = textHeight + 1 + (avail % count) / 2;
+  const int buttonWidth = Width() - 10;
+  for (int i = 0; i < count; ++i)
+    buttons_[static_cast<size_t>(i)]->setGeometry(8, i * rowHeight + topMargin, buttonWidth, rowHeight);
+}
+
+void TRadioGroup::Resize() {
+  TWinControl::Resize();
+  ArrangeButtons();
+}
+
+void TRadioGroup::FontChanged() {
+  TWinControl::FontChanged();
+  for (QWidget* b : buttons_) {
+    b->setFont(Widget()->font());
+    b->setPalette(Widget()->palette());
+  }
+  ArrangeButtons();
+}

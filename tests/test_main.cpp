@@ -1,0 +1,16 @@
+// Test entry: the toolkit runs offscreen unless VELMORA_TEST_DISPLAY asks for
+// the real X display (the x11 tier under Xvfb).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Forms.h"
+
+int main(int argc, char** argv) {
+  if (!std::getenv("VELMORA_TEST_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  else setenv("QT_QPA_PLATFORM", "xcb", 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  TApplication app(argc, argv);
+  Application->Initialize();
+  return RUN_ALL_TESTS();
+}
