@@ -153,6 +153,10 @@ TControl::~TControl() {
 QWidget* TControl::Widget() const { return d_->widget.data(); }
 
 void TControl::SetWidget(QWidget* w) {
+  if (QWidget* old = d_->widget.data(); old && old != w) {
+    if (auto* h = dynamic_cast<IControlHost*>(old)) h->control = nullptr;
+    delete old;
+  }
   d_->widget = w;
   w->setAttribute(Qt::WA_DeleteOnClose, false);
   FontChanged();
@@ -362,7 +366,12 @@ TGraphicControl::~TGraphicControl() = default;
 
 // ---- TWinControl ---------------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+// A plain window until a derived control installs the widget it stands on.
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+  auto* w = new Host<QWidget>(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  SetWidget(w);
+}
 
 TWinControl::~TWinControl() {
   // Children go before this control's window does, owned ones first.
