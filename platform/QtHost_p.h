@@ -50,9 +50,10 @@ struct ControlAccess {
 struct TControlDC : TDeviceContext {
   QPointer<QWidget> widget;
   QImage image;
+  bool painting = false;  // inside the control's own paint: what is drawn goes out with it
   QImage* Surface() override { return image.isNull() ? nullptr : &image; }
   void Flush(const QRect& r) override {
-    if (widget) widget->update(r);
+    if (widget && !painting) widget->update(r);
   }
   void Resize(int w, int h, QRgb fill) {
     if (image.width() == w && image.height() == h) return;
@@ -80,8 +81,11 @@ class Host : public Base, public IControlHost {
       Base::paintEvent(e);
       return;
     }
+    auto* surface = dynamic_cast<TControlDC*>(ControlAccess::Surface(control));
+    if (surface) surface->painting = true;
     ControlAccess::Paint(control);
-    if (TDeviceContext* dc = ControlAccess::Surface(control); dc && dc->Surface()) {
+    if (surface) surface->painting = false;
+    if (TDeviceContext* dc = surface; dc && dc->Surface()) {
       QPainter p(this);
       p.drawImage(0, 0, *dc->Surface());
     }

@@ -1,0 +1,71 @@
+// The real main window under X: a screenshot read back at the layout's
+// coordinates, before and after a channel typed in with real key presses.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <memory>
+
+#include "OstrelMain.h"
+#include "X11Support.h"
+
+namespace {
+
+constexpr int kBarLeft = 278;                   // client x of each bar's first column
+constexpr int kBarTop[3] = {25, 57, 89};        // client y of the red, green and blue bars
+constexpr int kBarHeight = 7;
+
+struct MainWindowX11 : ::testing::Test {
+  std::unique_ptr<TMainForm> form;
+  TPoint origin;
+  void SetUp() override {
+    form = std::make_unique<TMainForm>(nullptr);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    Settle();
+    origin = form->ClientToScreen(Point(0, 0));
+  }
+  void TearDown() override {
+    form->Close();
+    form.reset();
+  }
+  TColor At(const QImage& shot, int x, int y) const { return PixelAt(shot, origin.X + x, origin.Y + y); }
+
+  void ExpectBars(const QImage& shot, int r, int g, int b) {
+    for (int bar = 0; bar < 3; ++bar)
+      for (int y = kBarTop[bar]; y < kBarTop[bar] + kBarHeight; y += 3)
+        for (int i = 0; i < 128; ++i) {
+          int c[3] = {r, g, b};
+          c[bar] = 2 * i;
+          ASSERT_EQ(At(shot, kBarLeft + i, y), RGB(c[0], c[1], c[2])) << "bar " << bar << " column " << i << " row " << y;
+        }
+  }
+  void ExpectSwatch(const QImage& shot, TColor c) {
+    // Inside the swatch, clear of the two buttons on it.
+    for (auto [x, y] : {std::pair{202, 10}, {257, 50}, {230, 30}, {202, 116}})
+      EXPECT_EQ(At(shot, x, y), c) << "swatch at " << x << "," << y;
+  }
+};
+
+TEST_F(MainWindowX11, ScreenShowsTheChannelTypedWithRealKeys) {
+  const QImage before = Screenshot();
+  ASSERT_FALSE(before.isNull()) << "no screenshot";
+  ExpectSwatch(before, clBlack);
+  ExpectBars(before, 0, 0, 0);
+  // The window's own colour around the controls.
+  EXPECT_EQ(At(before, 190, 100), 0xF2F2F2);
+
+  const TPoint edit = form->EditR->ClientToScreen(Point(16, 10));
+  Xdotool({"mousemove", QString::number(edit.X), QString::number(edit.Y), "click", "1"});
+  Settle(200);
+  Xdotool({"key", "ctrl+a"});
+  Xdotool({"type", "--delay", "50", "200"});
+  Settle();
+  ASSERT_EQ(form->EditR->Text(), u"200");
+  EXPECT_EQ(form->HexOutEdit->Text(), u"#C80000");
+
+  const QImage after = Screenshot();
+  ExpectSwatch(after, RGB(200, 0, 0));
+  ExpectBars(after, 200, 0, 0);
+}
+
+}  // namespace
