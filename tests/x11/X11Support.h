@@ -18,7 +18,11 @@ inline QByteArray RunTool(const QString& program, const QStringList& args, int* 
     if (exitCode) *exitCode = -1;
     return {};
   }
-  while (!p.waitForFinished(20)) QTest::qWait(10);
+  // The event loop may reap the process while it turns, so ask for the state.
+  while (p.state() != QProcess::NotRunning) {
+    p.waitForFinished(20);
+    QTest::qWait(5);
+  }
   if (exitCode) *exitCode = p.exitCode();
   return p.readAllStandardOutput();
 }

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs whatever Debian packages the build, the program and the tests need
+# and are missing. Safe to run again: it installs nothing when all are there.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xfixes0-dev
+  libgtest-dev libbenchmark-dev
+  # run: the X platform plugin and the fonts the layouts resolve to
+  qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
+  # tests on a real X server: the server, input, clipboard and screen read-back
+  xvfb xauth xdotool xclip imagemagick x11-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=()
+[ "$(id -u)" -ne 0 ] && SUDO=(sudo)
+echo "Installing: ${missing[*]}"
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
