@@ -7,8 +7,9 @@ namespace {
 
 // Nearest integer, ties to even, whatever rounding mode the FPU was left in.
 long long RoundEven(long double v) {
+  if (v < 0) return -RoundEven(-v);
   long double whole = std::floor(v);
-  const long double frac = v - whole;  // exact for every value we meet
+  const long double frac = v - whole;  // exact: whole is 0 or within a factor 2 of v
   if (frac > 0.5L || (frac == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;
   return static_cast<long long>(whole);
 }
