@@ -63,8 +63,11 @@ void OutputEdit(TForm*, TComponent* c) {
   e->Constraints().MinHeight = 14;
 }
 
-void EyedropperImage(TForm*, TComponent* c) {
+void EyedropperImage(TForm* f, TComponent* c) {
   auto* i = static_cast<TImage*>(c);
+  TMainForm* m = M(f);
+  i->OnStartDrag = [m](TObject* s, TDragObject*& d) { m->Image1StartDrag(s, d); };
+  i->OnEndDrag = [m](TObject* s, TObject* t, int x, int y) { m->Image1EndDrag(s, t, x, y); };
   i->SetCursor(crHandPoint);
   i->LoadPicture(":/eyedropper.png");
   i->SetCenter(true);
@@ -92,10 +95,17 @@ void Swatch(TForm*, TComponent* c) {
   p->SetConstraints(TSizeConstraints{60, 111, 60, 111});
 }
 
-void SamplingTimer(TForm*, TComponent* c) {
+void SamplingTimer(TForm* f, TComponent* c) {
   auto* t = static_cast<TTimer*>(c);
   t->SetEnabled(false);
-  t->SetInterval(55);
+  t->SetInterval(55);  // ms between samples while the eyedropper is dragged
+  TMainForm* m = M(f);
+  t->OnTimer = [m](TObject* s) { m->Timer1Timer(s); };
+}
+
+void CopyButton(TForm* f, TComponent* c) {
+  TMainForm* m = M(f);
+  static_cast<TButton*>(c)->OnClick = [m](TObject* s) { m->ColorPickBtnClick(s); };
 }
 
 #define FIELD(T, name) &MakeInto<TMainForm, T, &TMainForm::name>, #name
@@ -141,7 +151,7 @@ const TLayoutRow kRows[] = {
     {FIELD(TPanel, ColorPanel), nullptr, 200, 8, 60, 111, nullptr, nullptr, clBlack, 0, 4, Swatch},
     {FIELD(TButton, ButtonWeb216), "ColorPanel", 8, 58, 44, 20, u"Web", &kTahoma, kNoColor, 0, 0, nullptr},
     {FIELD(TButton, InvertBtn), "ColorPanel", 8, 84, 44, 20, u"Invert", &kTahoma, kNoColor, 0, 1, nullptr},
-    {FIELD(TButton, ColorPickBtn), nullptr, 8, 140, 64, 38, u"Copy to Clipboard", &kTahoma, kNoColor, 0, 2, nullptr},
+    {FIELD(TButton, ColorPickBtn), nullptr, 8, 140, 64, 38, u"Copy to Clipboard", &kTahoma, kNoColor, 0, 2, CopyButton},
     {FIELD(TButton, DelphiColorsBtn), nullptr, 384, 140, 77, 38, u"Named colors in Delphi", nullptr, kNoColor, 0, 21,
      nullptr},
     {FIELD(TTimer, Timer1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, SamplingTimer},

@@ -1,6 +1,8 @@
 #include "OstrelMain.h"
 
+#include "Clipboard.h"
 #include "ColorText.h"
+#include "Dialogs.h"
 #include "WinApi.h"
 
 TMainForm* MainForm = nullptr;
@@ -97,4 +99,72 @@ void TMainForm::DrawGrad(int BoxNum) {
   }
   StretchBlt(box->Canvas()->Handle(), 0, 0, kStripWidth, box->Height(), strip->Handle(), 0, 0, kStripWidth, 1,
              SRCCOPY);
+}
+
+// ---- eyedropper ------------------------------------------------------------------
+
+void TMainForm::Image1StartDrag(TObject*, TDragObject*&) {
+  constexpr TCursor kEyedropperSlot = 1;
+  Screen->SetCursors(kEyedropperSlot, LoadCursorW(HInstance, u"eye_dropper1"));
+  Screen->SetCursor(kEyedropperSlot);
+  // Nothing accepts this drop, so the drag would show the no-drop cursor on
+  // every move; the slot number where a cursor belongs is no cursor, and the
+  // eyedropper stays.
+  Screen->SetCursors(crNoDrop, kEyedropperSlot);
+  Timer1->SetEnabled(true);
+  if (TForm* main = Application->MainForm()) SetCapture(main->Handle());
+  Image1->Hide();
+}
+
+void TMainForm::Timer1Timer(TObject*) {
+  TPoint pos;
+  GetCursorPos(&pos);
+  if (ScreenDC) ReleaseDC(GetDesktopWindow(), ScreenDC);
+  ScreenDC = GetWindowDC(GetDesktopWindow());
+  const DWORD sample = GetPixel(ScreenDC, pos.X, pos.Y);
+  if (Image1->Visible()) return;  // a tick after the drag ended
+  // An unreadable pixel (CLR_INVALID) names system colour 255, which is black.
+  const auto c = static_cast<DWORD>(ColorToRGB(static_cast<TColor>(sample)));
+  UpDownR->SetPosition(GetRValue(c));
+  UpDownG->SetPosition(GetGValue(c));
+  UpDownB->SetPosition(GetBValue(c));
+}
+
+void TMainForm::Image1EndDrag(TObject*, TObject*, int, int) {
+  Timer1->SetEnabled(false);
+  Screen->SetCursor(crDefault);
+  Image1->Show();
+}
+
+// ---- clipboard -------------------------------------------------------------------
+
+void TMainForm::ColorPickBtnClick(TObject* Sender) {
+  const auto swatch = static_cast<DWORD>(ColorPanel->Color());
+  String text;
+  switch (RadioGroup1->ItemIndex()) {
+    case 0: text = HexOutEdit->Text(); break;
+    case 1: text = DelphiOutEdit->Text(); break;
+    case 2: text = u"0x00" + HexDigits6(swatch); break;
+    case 3: text = u"&" + HexDigits6(swatch); break;
+    case 4: text = DecOutEdit->Text(); break;
+    case 5: text = EditR->Text() + u"," + EditG->Text() + u"," + EditB->Text(); break;
+    default: break;
+  }
+  try {
+    Clipboard()->Open();
+    try {
+      Clipboard()->SetAsText(text);
+    } catch (...) {
+      Clipboard()->Close();
+      throw;
+    }
+    Clipboard()->Close();
+  } catch (const std::exception&) {
+    ClipboardErrorHandler(Sender);
+  }
+  if (CheckBox1->Checked()) Close();
+}
+
+void TMainForm::ClipboardErrorHandler(TObject*) {
+  MessageDlg(u"Cannot open clipboard", TMsgDlgType::mtError, mbOK, 0);
 }

@@ -59,6 +59,11 @@ class TMainForm : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
   void ColEditChange(TObject* Sender);
   void OutBoxPaint(TObject* Sender);
+  void ColorPickBtnClick(TObject* Sender);
+  void ClipboardErrorHandler(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void Image1StartDrag(TObject* Sender, TDragObject*& DragObject);
+  void Image1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
 
   // Draws gradient bar 1 (red), 2 (green) or 3 (blue); any other number draws nothing.
   void DrawGrad(int BoxNum);

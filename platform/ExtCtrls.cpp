@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "DragDrop_p.h"
 #include "QtHost_p.h"
 
 // ---- panel ---------------------------------------------------------------------
@@ -58,7 +59,13 @@ void TPaintBox::Paint() {
 // ---- image -----------------------------------------------------------------------
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {}
-TImage::~TImage() = default;
+TImage::~TImage() { ForgetDragSource(this); }
+
+void TImage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  // An automatic drag starts at the press, with no movement threshold.
+  if (Button == TMouseButton::mbLeft && dragMode_ == TDragMode::dmAutomatic) BeginAutomaticDrag(this);
+}
 
 bool TImage::LoadPicture(const std::string& resource) {
   QImage img(QString::fromStdString(resource));

@@ -68,6 +68,7 @@ class TImage : public TGraphicControl {
 
  protected:
   void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
   std::unique_ptr<QImage> picture_;

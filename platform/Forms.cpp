@@ -9,7 +9,9 @@
 #include <QShowEvent>
 #include <map>
 
+#include "Clipboard.h"
 #include "QtHost_p.h"
+#include "WinApi_p.h"
 #include "Window_p.h"
 
 TApplication* Application = nullptr;
@@ -227,6 +229,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
 
 TApplication::~TApplication() {
   DestroyComponents();
+  if (keepClipboard_) KeepClipboardAfterExit();
   Screen = nullptr;
   if (Application == this) Application = nullptr;
   if (ownsToolkit_) delete qApp;
@@ -279,6 +282,32 @@ void TApplication::Terminate() {
 }
 
 // ---- screen ---------------------------------------------------------------------
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
+  // The standard slots hold the desktop's own cursors.
+  for (TCursor n : {crDefault, crArrow, crCross, crIBeam, crDrag, crNoDrop, crHandPoint})
+    cursors_[n] = RegisterCursor(ToQCursor(n));
+}
+
+TScreen::~TScreen() {
+  for (auto& [n, h] : cursors_) DestroyCursor(h);
+}
+
+HCURSOR TScreen::Cursors(TCursor n) const {
+  auto it = cursors_.find(n);
+  return it == cursors_.end() ? 0 : it->second;
+}
+
+void TScreen::SetCursors(TCursor n, HCURSOR h) {
+  if (HCURSOR old = Cursors(n); old && old != h) DestroyCursor(old);
+  cursors_[n] = h;
+}
+
+void TScreen::SetCursor(TCursor n) {
+  cursor_ = n;
+  if (n == crDefault) RestoreWindowCursors();
+  else ::SetCursor(Cursors(n));
+}
 
 int TScreen::Width() const {
   QScreen* s = QGuiApplication::primaryScreen();

@@ -1,6 +1,7 @@
 // Forms, the application object, the screen, and the loader of stored layouts.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,11 @@ class TApplication : public TComponent {
   void ProcessMessages();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // Whether the clipboard text this program set outlives it (on by default).
+  void SetKeepClipboardOnExit(bool keep) { keepClipboard_ = keep; }
 
  private:
+  bool keepClipboard_ = true;
   String title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
@@ -102,11 +106,27 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 
+// The screen: its size, and the table of cursors by number with the cursor
+// that shows over the whole application.
 class TScreen : public TComponent {
  public:
-  explicit TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+  explicit TScreen(TComponent* AOwner);
+  ~TScreen() override;
   int Width() const;
   int Height() const;
+
+  // The handle in slot n; 0 for an empty slot.
+  HCURSOR Cursors(TCursor n) const;
+  // Stores a value in slot n, first destroying the cursor the slot held.
+  void SetCursors(TCursor n, HCURSOR h);
+  TCursor Cursor() const { return cursor_; }
+  // Shows slot n's cursor over the whole application; crDefault hands the
+  // cursor back to the window under the pointer.
+  void SetCursor(TCursor n);
+
+ private:
+  std::map<TCursor, HCURSOR> cursors_;
+  TCursor cursor_ = crDefault;
 };
 
 extern TScreen* Screen;

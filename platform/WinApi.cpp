@@ -1,23 +1,58 @@
 #include "WinApi.h"
 
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <algorithm>
-#include <memory>
+#include <map>
 #include <vector>
 
 #include "DeviceContext_p.h"
 #include "Window_p.h"
+#include "WinApi_p.h"
+
+// ---- device contexts -------------------------------------------------------------
 
 namespace {
-// The desktop has no surface of its own to draw on; its pixels are read from the screen.
+// The desktop has no surface to draw on; its pixels come from the screen reader.
 struct TDesktopDC : TDeviceContext {
   QImage* Surface() override { return nullptr; }
+  DWORD ReadPixel(int x, int y) override { return CurrentScreenReader().Pixel(x, y); }
 };
 
 std::vector<std::unique_ptr<TDeviceContext>>& Held() {
   static std::vector<std::unique_ptr<TDeviceContext>> held;
   return held;
 }
+
+// Answers for a platform without a screen to read.
+struct NoScreen : IScreenReader {
+  DWORD Pixel(int, int) override { return CLR_INVALID; }
+};
+
+std::unique_ptr<IScreenReader>& Reader() {
+  static std::unique_ptr<IScreenReader> reader;
+  return reader;
+}
 }  // namespace
+
+IScreenReader& CurrentScreenReader() {
+  auto& r = Reader();
+  if (!r) {
+    r = MakeX11ScreenReader();
+    if (!r) r = std::make_unique<NoScreen>();
+  }
+  return *r;
+}
+
+std::unique_ptr<IScreenReader> SetScreenReader(std::unique_ptr<IScreenReader> reader) {
+  std::unique_ptr<IScreenReader> previous = std::move(Reader());
+  Reader() = std::move(reader);
+  return previous;
+}
 
 HWND GetDesktopWindow() {
   static TWindowHandle desktop;
@@ -39,3 +74,150 @@ int ReleaseDC(HWND, HDC dc) {
 }
 
 int HeldDeviceContexts() { return static_cast<int>(Held().size()); }
+
+DWORD GetPixel(HDC dc, int x, int y) { return dc ? dc->ReadPixel(x, y) : CLR_INVALID; }
+
+// ---- pointer and capture -----------------------------------------------------------
+
+BOOL GetCursorPos(TPoint* pt) {
+  if (!pt) return 0;
+  const QPoint p = QCursor::pos();
+  *pt = Point(p.x(), p.y());
+  return 1;
+}
+
+namespace {
+HWND& Captured() {
+  static HWND captured = nullptr;
+  return captured;
+}
+std::vector<std::function<void()>>& CaptureLossListeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
+void CaptureLost() {
+  auto listeners = std::move(CaptureLossListeners());
+  CaptureLossListeners().clear();
+  for (auto& l : listeners) l();
+}
+}  // namespace
+
+void OnCaptureLost(std::function<void()> listener) { CaptureLossListeners().push_back(std::move(listener)); }
+
+HWND SetCapture(HWND wnd) {
+  HWND previous = Captured();
+  if (previous && previous != wnd) {
+    if (previous->widget) previous->widget->releaseMouse();
+    CaptureLost();
+  }
+  Captured() = wnd;
+  if (wnd && wnd->widget) wnd->widget->grabMouse();
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  HWND previous = Captured();
+  if (!previous) return 1;
+  Captured() = nullptr;
+  if (previous->widget) previous->widget->releaseMouse();
+  CaptureLost();
+  return 1;
+}
+
+HWND GetCapture() { return Captured(); }
+
+// ---- cursors ---------------------------------------------------------------------------
+
+const HINSTANCE HInstance = &HInstance;
+
+namespace {
+constexpr HCURSOR kFirstHandle = 0x10000;  // handles below are never cursors
+
+struct CursorTable {
+  std::map<HCURSOR, QCursor> cursors;
+  HCURSOR next = kFirstHandle;
+  HCURSOR shown = 0;
+};
+CursorTable& Cursors() {
+  static CursorTable table;
+  return table;
+}
+
+// A cursor resource: a line "hotspot X Y", then one text row per pixel row:
+// '#' black, 'o' white, '.' transparent.
+bool ParseCursor(const QByteArray& text, QCursor& out) {
+  const QList<QByteArray> lines = text.split('\n');
+  int hx = 0, hy = 0, width = 0;
+  std::vector<QByteArray> rows;
+  for (const QByteArray& raw : lines) {
+    const QByteArray line = raw.trimmed();
+    if (line.isEmpty()) continue;
+    if (line.startsWith("hotspot")) {
+      const QList<QByteArray> parts = line.split(' ');
+      if (parts.size() != 3) return false;
+      hx = parts[1].toInt();
+      hy = parts[2].toInt();
+      continue;
+    }
+    if (width == 0) width = static_cast<int>(line.size());
+    if (line.size() != width) return false;
+    rows.push_back(line);
+  }
+  if (rows.empty()) return false;
+  QImage img(width, static_cast<int>(rows.size()), QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < width; ++x) {
+      const char c = rows[static_cast<size_t>(y)][x];
+      img.setPixel(x, y, c == '#' ? 0xFF000000u : c == 'o' ? 0xFFFFFFFFu : 0x00000000u);
+    }
+  out = QCursor(QPixmap::fromImage(img), hx, hy);
+  return true;
+}
+}  // namespace
+
+HCURSOR RegisterCursor(const QCursor& c) {
+  CursorTable& t = Cursors();
+  const HCURSOR h = t.next++;
+  t.cursors.emplace(h, c);
+  return h;
+}
+
+const QCursor* CursorOf(HCURSOR h) {
+  auto& map = Cursors().cursors;
+  auto it = map.find(h);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+bool IsCursorHandle(HCURSOR cursor) { return CursorOf(cursor) != nullptr; }
+
+HCURSOR LoadCursorW(HINSTANCE instance, const char16_t* name) {
+  if (instance != HInstance || !name) return 0;
+  const QString file = QStringLiteral(":/cursors/%1.cur.txt").arg(QString::fromUtf16(name).toLower());
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  QCursor c;
+  if (!ParseCursor(f.readAll(), c)) return 0;
+  return RegisterCursor(c);
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+  CursorTable& t = Cursors();
+  if (t.shown == cursor) t.shown = 0;
+  return t.cursors.erase(cursor) ? 1 : 0;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  CursorTable& t = Cursors();
+  const HCURSOR previous = t.shown;
+  const QCursor* c = CursorOf(cursor);
+  if (!c) return previous;  // not a cursor: what shows stays
+  if (QGuiApplication::overrideCursor()) QGuiApplication::changeOverrideCursor(*c);
+  else QGuiApplication::setOverrideCursor(*c);
+  t.shown = cursor;
+  return previous;
+}
+
+void RestoreWindowCursors() {
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  Cursors().shown = 0;
+}

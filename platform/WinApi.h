@@ -1,5 +1,8 @@
-// The handful of Win32 window and device-context calls the program makes.
+// The handful of Win32 calls the program makes: window and device contexts,
+// screen pixels, the pointer, mouse capture and cursors.
 #pragma once
+
+#include <memory>
 
 #include "Types.h"
 
@@ -12,3 +15,35 @@ HDC GetWindowDC(HWND wnd);
 int ReleaseDC(HWND wnd, HDC dc);
 // How many device contexts obtained with GetWindowDC are held right now.
 int HeldDeviceContexts();
+
+// The colour of one pixel, 0x00BBGGRR, or CLR_INVALID where none can be read.
+DWORD GetPixel(HDC dc, int x, int y);
+
+// Where the screen's pixels come from. The X11 one reads the real screen; tests
+// on a platform without a screen can put one of their own in its place.
+class IScreenReader {
+ public:
+  virtual ~IScreenReader() = default;
+  // 0x00BBGGRR, or CLR_INVALID outside the screen or when it cannot be read.
+  virtual DWORD Pixel(int x, int y) = 0;
+};
+// Installs a reader; null goes back to the platform's own. Returns the previous one.
+std::unique_ptr<IScreenReader> SetScreenReader(std::unique_ptr<IScreenReader> reader);
+
+// The pointer's position in screen coordinates.
+BOOL GetCursorPos(TPoint* pt);
+// Sends all mouse input to the window until released or captured elsewhere.
+HWND SetCapture(HWND wnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+// The program's own module, where its resources live.
+using HINSTANCE = const void*;
+extern const HINSTANCE HInstance;
+// Loads a cursor resource by name (names match without regard to case); 0 when there is none.
+HCURSOR LoadCursorW(HINSTANCE instance, const char16_t* name);
+BOOL DestroyCursor(HCURSOR cursor);
+// Shows the cursor at once; a handle that is no cursor changes nothing. Returns the previous one.
+HCURSOR SetCursor(HCURSOR cursor);
+// Whether a handle names a live cursor.
+bool IsCursorHandle(HCURSOR cursor);

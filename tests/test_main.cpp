@@ -12,5 +12,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   TApplication app(argc, argv);
   Application->Initialize();
+  // A test's clipboard text need not outlive the test.
+  Application->SetKeepClipboardOnExit(false);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,50 @@
+// The system clipboard, holding one text at a time.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "Types.h"
+
+class EClipboardException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where the text goes. The layer's own backend is the desktop's clipboard;
+// tests can put one of their own in its place.
+class IClipboardBackend {
+ public:
+  virtual ~IClipboardBackend() = default;
+  virtual bool Open() = 0;
+  // Replaces everything on the clipboard with the text; false when refused.
+  virtual bool SetText(const String& text) = 0;
+  virtual String Text() = 0;
+  virtual void Close() = 0;
+};
+
+class TClipboard {
+ public:
+  // Raises EClipboardException when the clipboard cannot be opened.
+  void Open();
+  // Empties the clipboard and puts the text on it as Unicode text, the only
+  // format stored; raises EClipboardException when that is refused.
+  void SetAsText(const String& text);
+  String AsText();
+  // Closes what Open opened; never raises.
+  void Close();
+  bool IsOpen() const { return openCount_ > 0; }
+
+ private:
+  int openCount_ = 0;
+};
+
+TClipboard* Clipboard();
+// Installs a backend; null goes back to the desktop's clipboard. Returns the previous one.
+std::unique_ptr<IClipboardBackend> SetClipboardBackend(std::unique_ptr<IClipboardBackend> backend);
+
+// A program's clipboard text on X11 lives in the program. At exit, hand what
+// this program put there to the clipboard manager when one runs (the toolkit
+// does that), and otherwise to a small keeper process that serves it until
+// another program takes the clipboard. Never waits long for either.
+void KeepClipboardAfterExit();

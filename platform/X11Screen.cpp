@@ -1,0 +1,94 @@
+// Screen pixels on X11: one GetImage request of a single pixel of the root
+// window each, on the toolkit's own connection.
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "WinApi_p.h"
+
+namespace {
+
+int ShiftOf(uint32_t mask) {
+  int s = 0;
+  while (mask && !(mask & 1u)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+// Scales a channel of `bits` bits to 8 bits.
+uint32_t To8(uint32_t v, uint32_t mask) {
+  const int shift = ShiftOf(mask);
+  const uint32_t m = mask >> shift;
+  if (m == 0) return 0;
+  return ((v & mask) >> shift) * 255u / m;
+}
+
+class X11ScreenReader : public IScreenReader {
+ public:
+  X11ScreenReader(xcb_connection_t* c, const xcb_screen_t* screen, const xcb_visualtype_t* visual,
+                  int bitsPerPixel, bool msbFirst)
+      : c_(c), root_(screen->root), width_(screen->width_in_pixels), height_(screen->height_in_pixels),
+        red_(visual->red_mask), green_(visual->green_mask), blue_(visual->blue_mask),
+        bytes_(bitsPerPixel / 8), msbFirst_(msbFirst) {}
+
+  DWORD Pixel(int x, int y) override {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    xcb_get_image_cookie_t cookie =
+        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1, ~0u);
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(c_, cookie, &error);
+    if (error) std::free(error);
+    if (!reply) return CLR_INVALID;
+    const uint8_t* data = xcb_get_image_data(reply);
+    const int length = xcb_get_image_data_length(reply);
+    DWORD result = CLR_INVALID;
+    if (length >= bytes_) {
+      uint32_t v = 0;
+      for (int i = 0; i < bytes_; ++i) {
+        const uint32_t byte = data[msbFirst_ ? i : bytes_ - 1 - i];
+        v = (v << 8) | byte;
+      }
+      result = static_cast<DWORD>(RGB(static_cast<int>(To8(v, red_)), static_cast<int>(To8(v, green_)),
+                                      static_cast<int>(To8(v, blue_))));
+    }
+    std::free(reply);
+    return result;
+  }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t root_;
+  int width_, height_;
+  uint32_t red_, green_, blue_;
+  int bytes_;
+  bool msbFirst_;
+};
+
+}  // namespace
+
+std::unique_ptr<IScreenReader> MakeX11ScreenReader() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return nullptr;
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+  if (!screen) return nullptr;
+  const xcb_visualtype_t* visual = nullptr;
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem && !visual; xcb_depth_next(&d))
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+      if (v.data->visual_id == screen->root_visual) {
+        visual = v.data;
+        break;
+      }
+  int bpp = 0;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+    if (f.data->depth == screen->root_depth) bpp = f.data->bits_per_pixel;
+  if (!visual || (bpp != 16 && bpp != 24 && bpp != 32)) return nullptr;
+  return std::make_unique<X11ScreenReader>(c, screen, visual, bpp, setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
+}

@@ -1,0 +1,166 @@
+// The eyedropper's drag and ticks with a screen of the test's own, and the
+// copy's failure path, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "Clipboard.h"
+#include "OstrelMain.h"
+#include "WinApi.h"
+
+namespace {
+
+// A screen whose every pixel has one colour, or none at all.
+struct UniformScreen : IScreenReader {
+  DWORD colour;
+  explicit UniformScreen(DWORD c) : colour(c) {}
+  DWORD Pixel(int, int) override { return colour; }
+};
+
+struct FailingClipboard : IClipboardBackend {
+  bool openFails;
+  int opens = 0, closes = 0;
+  explicit FailingClipboard(bool failOpen) : openFails(failOpen) {}
+  bool Open() override {
+    ++opens;
+    return !openFails;
+  }
+  bool SetText(const String&) override { return false; }
+  String Text() override { return {}; }
+  void Close() override { ++closes; }
+};
+
+struct Fixture : ::testing::Test {
+  std::unique_ptr<TMainForm> form;
+  void SetUp() override {
+    form = std::make_unique<TMainForm>(nullptr);
+    form->Show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    SetScreenReader(nullptr);
+    SetClipboardBackend(nullptr);
+    if (form) form->Close();
+    form.reset();
+  }
+  void Press() { QTest::mousePress(form->Image1->Widget(), Qt::LeftButton, {}, QPoint(32, 19)); }
+  TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }
+};
+
+TEST_F(Fixture, TicksDuringADragWriteTheSampleAndAnUnreadablePixelGivesBlack) {
+  SetScreenReader(std::make_unique<UniformScreen>(static_cast<DWORD>(RGB(9, 99, 199))));
+  Press();
+  EXPECT_FALSE(form->Image1->Visible());
+  EXPECT_TRUE(form->Timer1->Enabled());
+  form->Timer1Timer(form->Timer1);
+  EXPECT_EQ(Channels(), RGB(9, 99, 199));
+  EXPECT_EQ(form->EditB->Text(), u"199");
+  SetScreenReader(std::make_unique<UniformScreen>(CLR_INVALID));
+  form->Timer1Timer(form->Timer1);
+  EXPECT_EQ(Channels(), clBlack);
+  EXPECT_EQ(form->HexOutEdit->Text(), u"#000000");
+  QTest::mouseRelease(form->Widget(), Qt::LeftButton);
+}
+
+TEST_F(Fixture, EveryWayOutOfTheDragEndsItThroughTheEndEvent) {
+  SetScreenReader(std::make_unique<UniformScreen>(static_cast<DWORD>(RGB(1, 1, 1))));
+  struct Way { const char* name; std::function<void(QWidget*)> act; } ways[] = {
+      {"release", [](QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton); }},
+      {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+      {"right button", [](QWidget* w) { QTest::mousePress(w, Qt::RightButton); }},
+      {"capture lost", [](QWidget*) { ReleaseCapture(); }},
+  };
+  for (auto& way : ways) {
+    int ends = 0;
+    const TEndDragEvent bound = form->Image1->OnEndDrag;
+    form->Image1->OnEndDrag = [&](TObject* s, TObject* t, int x, int y) {
+      ++ends;
+      EXPECT_EQ(t, nullptr) << "nothing accepts the drop";
+      bound(s, t, x, y);
+    };
+    Press();
+    ASSERT_FALSE(form->Image1->Visible()) << way.name;
+    way.act(form->Widget());
+    form->Image1->OnEndDrag = bound;
+    EXPECT_EQ(ends, 1) << way.name;
+    EXPECT_TRUE(form->Image1->Visible()) << way.name;
+    EXPECT_FALSE(form->Timer1->Enabled()) << way.name;
+    EXPECT_EQ(Screen->Cursor(), crDefault) << way.name;
+    EXPECT_EQ(GetCapture(), nullptr) << way.name;
+  }
+  // A click with no tick in between changes nothing.
+  EXPECT_EQ(Channels(), clBlack);
+  // The no-drop slot holds the eyedropper's slot number, which is no cursor.
+  EXPECT_EQ(Screen->Cursors(crNoDrop), 1);
+  EXPECT_FALSE(IsCursorHandle(Screen->Cursors(crNoDrop)));
+  EXPECT_TRUE(IsCursorHandle(Screen->Cursors(1)));
+}
+
+TEST_F(Fixture, EachDragLoadsTheCursorAfreshAndReleasesTheOldOne) {
+  Press();
+  const HCURSOR first = Screen->Cursors(1);
+  QTest::mouseRelease(form->Widget(), Qt::LeftButton);
+  Press();
+  QTest::mouseRelease(form->Widget(), Qt::LeftButton);
+  EXPECT_NE(Screen->Cursors(1), first);
+  EXPECT_FALSE(IsCursorHandle(first));
+  EXPECT_TRUE(IsCursorHandle(Screen->Cursors(1)));
+}
+
+// Answers the next modal message box, reporting what it showed.
+struct MessageBoxWatcher {
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  bool seen = false;
+  void Arm() {
+    QTimer::singleShot(20, [this] { Check(); });
+  }
+  void Check() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      Arm();
+      return;
+    }
+    seen = true;
+    text = box->text();
+    title = box->windowTitle();
+    icon = box->icon();
+    buttons = static_cast<int>(box->buttons().size());
+    box->button(QMessageBox::Ok)->click();
+  }
+};
+
+TEST_F(Fixture, AFailedCopyShowsTheErrorAndStillClosesWhenAsked) {
+  for (bool failOpen : {true, false}) {
+    for (bool closeOnSelection : {false, true}) {
+      if (!form) SetUp();
+      auto backend = std::make_unique<FailingClipboard>(failOpen);
+      FailingClipboard* fake = backend.get();
+      SetClipboardBackend(std::move(backend));
+      form->CheckBox1->SetChecked(closeOnSelection);
+      MessageBoxWatcher watcher;
+      watcher.Arm();
+      form->ColorPickBtnClick(form->ColorPickBtn);
+      EXPECT_TRUE(watcher.seen);
+      EXPECT_EQ(watcher.text, "Cannot open clipboard");
+      EXPECT_EQ(watcher.title, "Error");
+      EXPECT_EQ(watcher.icon, QMessageBox::Critical);
+      EXPECT_EQ(watcher.buttons, 1);
+      EXPECT_EQ(fake->closes, failOpen ? 0 : 1) << "closed again exactly when it had been opened";
+      EXPECT_FALSE(Clipboard()->IsOpen());
+      EXPECT_EQ(form->Visible(), !closeOnSelection) << "fail open " << failOpen;
+      if (closeOnSelection) {
+        SetClipboardBackend(nullptr);
+        form.reset();
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The eyedropper on a real X server: a drag with real input over another
+// program's window samples its pixels; the cursor on the screen is the
+// eyedropper's all through the drag.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <memory>
+
+#include "OstrelMain.h"
+#include "WinApi.h"
+#include "X11Support.h"
+
+namespace {
+
+// The eyedropper cursor as it must appear: '#' black, 'o' white, '.' clear.
+const char* const kCursorRows[] = {
+    "......................####......", ".....................######.....", "....................########....",
+    ".................###########....", "................############....", ".................###########....",
+    "..................#########.....", ".................#o#######......", "................#ooo#####.......",
+    "...............#ooooo####.......", "..............#ooooo#.###.......", ".............#ooooo#...#........",
+    "............#ooooo#.............", "...........#ooooo#..............", "..........#ooooo#...............",
+    ".........#ooooo#................", "........#ooooo#.................", ".......#ooooo#..................",
+    "......#ooooo#...................", ".....#ooooo#....................", "....#ooooo#.....................",
+    "....#oooo#......................", "....#ooo#.......................", "....####........................",
+};
+
+constexpr TColor kStripes[3] = {RGB(10, 200, 30), RGB(250, 128, 5), RGB(1, 2, 3)};
+constexpr int kStripeWidth = 100, kStripeHeight = 120;
+constexpr int kStripesLeft = 20, kStripesTop = 20;  // screen position of the other program's window
+
+struct Eyedropper : ::testing::Test {
+  std::unique_ptr<TMainForm> form;
+  QProcess other;  // another program's window showing three known colours
+  QTemporaryDir dir;
+
+  void SetUp() override {
+    QImage img(3 * kStripeWidth, kStripeHeight, QImage::Format_RGB32);
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y) {
+        const auto c = static_cast<DWORD>(kStripes[x / kStripeWidth]);
+        img.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+      }
+    const QString file = dir.filePath("stripes.png");
+    ASSERT_TRUE(img.save(file));
+    other.start("display", {"-geometry", QString("+%1+%2").arg(kStripesLeft).arg(kStripesTop), "-borderwidth", "0",
+                            "-title", "known colours", file});
+    ASSERT_TRUE(other.waitForStarted());
+    RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "known colours"});
+
+    form = std::make_unique<TMainForm>(nullptr);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    Settle();
+  }
+  void TearDown() override {
+    Xdotool({"mouseup", "1"});
+    if (form) form->Close();
+    form.reset();
+    other.kill();
+    other.waitForFinished();
+  }
+
+  // The centre of stripe i, where it shows on the screen.
+  static TPoint Stripe(int i) { return Point(kStripesLeft + i * kStripeWidth + kStripeWidth / 2, kStripesTop + 60); }
+  static void MoveTo(TPoint p) { Xdotool({"mousemove", QString::number(p.X), QString::number(p.Y)}); }
+  TColor Channels() const {
+    return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position());
+  }
+  void PressOnPicture() {
+    MoveTo(form->Image1->ClientToScreen(Point(32, 19)));
+    Settle(100);
+    Xdotool({"mousedown", "1"});
+    Settle(100);
+  }
+};
+
+// The cursor the X server shows right now, as XFixes reports it.
+struct ShownCursor {
+  int width = 0, height = 0, hotX = 0, hotY = 0;
+  std::vector<uint32_t> argb;
+};
+ShownCursor ReadShownCursor() {
+  ShownCursor out;
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) return out;
+  std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+  if (auto* r = xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr)) {
+    out.width = r->width;
+    out.height = r->height;
+    out.hotX = r->xhot;
+    out.hotY = r->yhot;
+    const uint32_t* px = xcb_xfixes_get_cursor_image_cursor_image(r);
+    out.argb.assign(px, px + r->width * r->height);
+    std::free(r);
+  }
+  xcb_disconnect(c);
+  return out;
+}
+
+void ExpectEyedropperCursor(const char* where) {
+  const ShownCursor s = ReadShownCursor();
+  ASSERT_EQ(s.width, 32) << where;
+  ASSERT_EQ(s.height, 32) << where;
+  EXPECT_EQ(s.hotX, 6) << where;
+  EXPECT_EQ(s.hotY, 25) << where;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const char want = (y >= 4 && y <= 27) ? kCursorRows[y - 4][x] : '.';
+      const uint32_t p = s.argb[static_cast<size_t>(y * 32 + x)];
+      const uint32_t alpha = p >> 24;
+      if (want == '.') ASSERT_EQ(alpha, 0u) << where << " at " << x << "," << y;
+      else ASSERT_EQ(p, want == '#' ? 0xFF000000u : 0xFFFFFFFFu) << where << " at " << x << "," << y;
+    }
+}
+
+TEST_F(Eyedropper, DragSamplesAnotherProgramsWindowWithTheEyedropperCursor) {
+  const QImage shot = Screenshot();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(PixelAt(shot, Stripe(i).X, Stripe(i).Y), kStripes[i]) << "stripe " << i;
+
+  PressOnPicture();
+  EXPECT_FALSE(form->Image1->Visible());
+  EXPECT_TRUE(form->Timer1->Enabled());
+  ExpectEyedropperCursor("over the program's own window");
+  for (int i : {0, 1}) {
+    MoveTo(Stripe(i));
+    Settle(250);  // several 55 ms ticks
+    EXPECT_EQ(Channels(), kStripes[i]) << "stripe " << i;
+    EXPECT_EQ(form->ColorPanel->Color(), kStripes[i]);
+    ExpectEyedropperCursor("over another program's window");
+  }
+  EXPECT_EQ(form->HexOutEdit->Text(), u"#FA8005");
+  EXPECT_EQ(form->DecOutEdit->Text(), u"360698");
+  Xdotool({"mouseup", "1"});
+  Settle(150);
+  EXPECT_TRUE(form->Image1->Visible());
+  EXPECT_FALSE(form->Timer1->Enabled());
+  const ShownCursor after = ReadShownCursor();
+  EXPECT_FALSE(after.width == 32 && after.hotX == 6 && after.hotY == 25)
+      << "after the drag the window under the pointer shows its own cursor";
+
+  // A tick that arrives after the end of the drag changes nothing.
+  MoveTo(Stripe(2));
+  Settle(100);
+  form->Timer1Timer(form->Timer1);
+  EXPECT_EQ(Channels(), kStripes[1]);
+}
+
+TEST_F(Eyedropper, AtMostOneDeviceContextIsHeldAndClosingReleasesIt) {
+  EXPECT_EQ(HeldDeviceContexts(), 0);
+  for (int drag = 0; drag < 4; ++drag) {
+    PressOnPicture();
+    MoveTo(Stripe(drag % 3));
+    Settle(200);
+    Xdotool({"mouseup", "1"});
+    Settle(60);
+    EXPECT_LE(HeldDeviceContexts(), 1) << "drag " << drag;
+  }
+  for (int tick = 0; tick < 20; ++tick) form->Timer1Timer(form->Timer1);
+  EXPECT_EQ(HeldDeviceContexts(), 1);
+  form->Close();
+  EXPECT_EQ(HeldDeviceContexts(), 0);
+}
+
+TEST_F(Eyedropper, PixelsOutsideTheScreenCannotBeRead) {
+  HDC dc = GetWindowDC(GetDesktopWindow());
+  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {Screen->Width(), 0}, {0, Screen->Height()}, {100000, 100000}})
+    EXPECT_EQ(GetPixel(dc, x, y), CLR_INVALID) << x << "," << y;
+  EXPECT_EQ(GetPixel(dc, Stripe(1).X, Stripe(1).Y), static_cast<DWORD>(kStripes[1]));
+  ReleaseDC(GetDesktopWindow(), dc);
+}
+
+}  // namespace
