@@ -5,14 +5,10 @@
 
 namespace {
 
-// Nearest integer, ties to even, whatever rounding mode the FPU was left in.
-long long RoundEven(long double v) {
-  if (v < 0) return -RoundEven(-v);
-  long double whole = std::floor(v);
-  const long double frac = v - whole;  // exact: whole is 0 or within a factor 2 of v
-  if (frac > 0.5L || (frac == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;
-  return static_cast<long long>(whole);
-}
+// Nearest integer, ties to even: the FPU's default rounding, which nothing in
+// the program changes. A hand-made floor-and-compare costs control-word
+// switches on the x87 and made darkening the honeycomb ten times slower.
+long long RoundEven(long double v) { return std::llrint(v); }
 
 // Half width of a hexagon with a corner at top and bottom: the flat-side
 // distance of a regular hexagon, plus one pixel so neighbours in a row share
