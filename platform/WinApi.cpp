@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
@@ -79,17 +81,43 @@ DWORD GetPixel(HDC dc, int x, int y) { return dc ? dc->ReadPixel(x, y) : CLR_INV
 
 // ---- pointer and capture -----------------------------------------------------------
 
-BOOL GetCursorPos(TPoint* pt) {
-  if (!pt) return 0;
-  const QPoint p = QCursor::pos();
-  *pt = Point(p.x(), p.y());
-  return 1;
-}
-
 namespace {
 HWND& Captured() {
   static HWND captured = nullptr;
   return captured;
+}
+
+// While the mouse is captured every pointer event comes to this program, so
+// the pointer's position is known without asking the display server (a round
+// trip each time, which would double the cost of an eyedropper sample).
+class PointerTracker : public QObject {
+ public:
+  QPoint pos;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        pos = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(o, e);
+  }
+};
+PointerTracker& Tracker() {
+  static PointerTracker* tracker = new PointerTracker;  // lives as long as the process
+  return *tracker;
+}
+void TrackPointer(bool on) {
+  if (!qApp) return;
+  if (on) {
+    Tracker().pos = QCursor::pos();
+    qApp->installEventFilter(&Tracker());
+  } else {
+    qApp->removeEventFilter(&Tracker());
+  }
 }
 std::vector<std::function<void()>>& CaptureLossListeners() {
   static std::vector<std::function<void()>> listeners;
@@ -102,6 +130,13 @@ void CaptureLost() {
 }
 }  // namespace
 
+BOOL GetCursorPos(TPoint* pt) {
+  if (!pt) return 0;
+  const QPoint p = Captured() ? Tracker().pos : QCursor::pos();
+  *pt = Point(p.x(), p.y());
+  return 1;
+}
+
 void OnCaptureLost(std::function<void()> listener) { CaptureLossListeners().push_back(std::move(listener)); }
 
 HWND SetCapture(HWND wnd) {
@@ -110,6 +145,8 @@ HWND SetCapture(HWND wnd) {
     if (previous->widget) previous->widget->releaseMouse();
     CaptureLost();
   }
+  if (!previous && wnd) TrackPointer(true);
+  if (previous && !wnd) TrackPointer(false);
   Captured() = wnd;
   if (wnd && wnd->widget) wnd->widget->grabMouse();
   return previous;
@@ -119,6 +156,7 @@ BOOL ReleaseCapture() {
   HWND previous = Captured();
   if (!previous) return 1;
   Captured() = nullptr;
+  TrackPointer(false);
   if (previous->widget) previous->widget->releaseMouse();
   CaptureLost();
   return 1;
