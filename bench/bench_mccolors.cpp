@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Forms.h"
@@ -45,16 +46,23 @@ void SetColorFullWalk(benchmark::State& state) {
   if (p.Color() != clWhite) state.SkipWithError("a cell matched the colour");
 }
 
-// Keeps each benchmark's time per iteration so the ratios can be printed.
+// Keeps each benchmark's time per iteration so the ratios can be printed; with
+// repetitions the median stands for the benchmark.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        nsPerOp[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const std::string name = r.run_name.str();
+      if (r.run_type == Run::RT_Iteration && !medians.count(name))
+        nsPerOp[name] = r.GetAdjustedRealTime();
+      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        medians.insert(name), nsPerOp[name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> nsPerOp;
+  std::set<std::string> medians;
 };
 
 }  // namespace
