@@ -20,13 +20,15 @@ class DragSession : public QObject {
   bool ending_ = false;
 
   void Begin() {
+    // Installed first, so filters installed by the capture below see the
+    // pointer's events before this one takes them.
+    qApp->installEventFilter(this);
     TDragObject* dragObject = nullptr;  // the layer's own drag object serves
     if (source_->OnStartDrag) source_->OnStartDrag(source_, dragObject);
     if (!GetCapture()) {
       if (auto* form = dynamic_cast<TForm*>(source_->Owner())) SetCapture(form->Handle());
     }
     OnCaptureLost([this] { End(); });
-    qApp->installEventFilter(this);
   }
 
   void End() {
