@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <memory>
 
+#include "FakeClipboardManager.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
 
@@ -77,14 +78,18 @@ TEST_F(ClipboardX11, OfferedAsUnicodeTextReplacingTheWholeClipboard) {
   EXPECT_EQ(Paste("UTF8_STRING"), "#010203");
 }
 
-// The real program, ended by "Close on selection" right after a copy, with no
-// clipboard manager running: the text stays on the clipboard.
-TEST(ClipboardAfterExit, CopyOutlivesTheProgram) {
+// Starts the real program, ticks "Close on selection" and presses "Copy to
+// Clipboard"; returns how long the program took to end after the press (ms),
+// or -1 when it did not end.
+qint64 CopyAndCloseTheRealProgram() {
   QProcess app;
   app.start(VELMORA_BINARY, {});
-  ASSERT_TRUE(app.waitForStarted());
-  const QString win = QString::fromUtf8(RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora   v"})).trimmed().split('\n').first();
-  ASSERT_FALSE(win.isEmpty());
+  if (!app.waitForStarted()) return -1;
+  const QString win = QString::fromUtf8(RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora   v"}))
+                          .trimmed()
+                          .split('\n')
+                          .first();
+  EXPECT_FALSE(win.isEmpty());
   const QStringList geometry = QString::fromUtf8(RunTool("xdotool", {"getwindowgeometry", "--shell", win})).split('\n');
   int x = 0, y = 0;
   for (const QString& line : geometry) {
@@ -92,7 +97,7 @@ TEST(ClipboardAfterExit, CopyOutlivesTheProgram) {
     if (line.startsWith("Y=")) y = line.mid(2).toInt();
   }
   Settle(300);
-  // Tick "Close on selection" (client 14, 200), then "Copy to Clipboard" (client 40, 159).
+  // "Close on selection" at client (14, 200), "Copy to Clipboard" at (40, 159).
   Xdotool({"mousemove", QString::number(x + 14), QString::number(y + 200), "click", "1"});
   Settle(200);
   QElapsedTimer clock;
@@ -100,19 +105,43 @@ TEST(ClipboardAfterExit, CopyOutlivesTheProgram) {
   Xdotool({"mousemove", QString::number(x + 40), QString::number(y + 159), "click", "1"});
   // The event loop turning inside the tools may already have seen the end.
   const bool exited = app.state() == QProcess::NotRunning || app.waitForFinished(10000);
-  ASSERT_TRUE(exited) << "the program must end after the copy";
+  if (!exited) {
+    app.kill();
+    app.waitForFinished();
+    return -1;
+  }
   EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-  EXPECT_LT(clock.elapsed(), 5000) << "the exit must not wait for an absent clipboard manager";
+  return clock.elapsed();
+}
+
+QString Keepers() { return QString::fromUtf8(RunTool("pgrep", {"-x", "velmora-clipkee"})).trimmed(); }
+
+// With no clipboard manager running, the text stays on the clipboard.
+TEST(ClipboardAfterExit, CopyOutlivesTheProgramWithoutAManager) {
+  const qint64 ms = CopyAndCloseTheRealProgram();
+  ASSERT_GE(ms, 0) << "the program must end after the copy";
+  EXPECT_LT(ms, 5000) << "the exit must not wait for an absent clipboard manager";
   EXPECT_EQ(Paste(), "#000000");
   EXPECT_EQ(Paste("UTF8_STRING"), "#000000");
 
   // The keeper ends by itself once another program takes the clipboard.
-  auto keepers = [] { return QString::fromUtf8(RunTool("pgrep", {"-x", "velmora-clipkee"})).trimmed(); };
-  EXPECT_FALSE(keepers().isEmpty());
+  EXPECT_FALSE(Keepers().isEmpty());
   RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
-  for (int i = 0; i < 50 && !keepers().isEmpty(); ++i) Settle(100);
-  EXPECT_TRUE(keepers().isEmpty());
+  for (int i = 0; i < 50 && !Keepers().isEmpty(); ++i) Settle(100);
+  EXPECT_TRUE(Keepers().isEmpty());
   EXPECT_EQ(Paste(), "other");
+}
+
+// With a clipboard manager running, the text goes to the manager and no keeper starts.
+TEST(ClipboardAfterExit, CopyGoesToARunningManager) {
+  ASSERT_TRUE(Keepers().isEmpty());
+  FakeClipboardManager manager;
+  const qint64 ms = CopyAndCloseTheRealProgram();
+  ASSERT_GE(ms, 0) << "the program must end after the copy";
+  EXPECT_TRUE(manager.Saved());
+  EXPECT_EQ(manager.Text(), "#000000");
+  EXPECT_EQ(Paste("UTF8_STRING"), "#000000");
+  EXPECT_TRUE(Keepers().isEmpty());
 }
 
 }  // namespace
