@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -102,6 +104,28 @@ TEST_F(MainFormTest, WindowSettings) {
   EXPECT_EQ(f.Top(), (Screen->Height() - 217) / 2);
   // The strip at the bottom is docked there.
   EXPECT_EQ(f.ConPanel->BoundsRect(), Rect(0, 184, 469, 217));
+}
+
+TEST(ProgramIcon, ThreeRampBandsInThreeSizes) {
+  const QIcon icon = QApplication::windowIcon();
+  for (int size : {16, 32, 48}) {
+    const QImage img = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(size, size));
+    const int outer = (size + 1) / 3;  // red and blue bands; green takes the rest
+    const int bandTop[3] = {0, outer, size - outer};
+    for (int band = 0; band < 3; ++band)
+      for (int y : {bandTop[band], (band == 2 ? size : bandTop[band + 1]) - 1}) {
+        EXPECT_EQ(img.pixel(0, y), qRgb(0, 0, 0)) << size << " band " << band;
+        QRgb full = band == 0 ? qRgb(255, 0, 0) : band == 1 ? qRgb(0, 255, 0) : qRgb(0, 0, 255);
+        EXPECT_EQ(img.pixel(size - 1, y), full) << size << " band " << band << " row " << y;
+      }
+  }
+  // The 32-pixel picture's bands are 11, 10 and 11 rows high.
+  const QImage img32 = icon.pixmap(QSize(32, 32)).toImage();
+  EXPECT_EQ(QColor(img32.pixel(31, 10)).red(), 255);
+  EXPECT_EQ(QColor(img32.pixel(31, 11)).green(), 255);
+  EXPECT_EQ(QColor(img32.pixel(31, 20)).green(), 255);
+  EXPECT_EQ(QColor(img32.pixel(31, 21)).blue(), 255);
 }
 
 TEST_F(MainFormTest, WorkedExamplesSetTextsAndSwatch) {
