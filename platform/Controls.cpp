@@ -4,9 +4,11 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QToolTip>
 #include <algorithm>
 
 #include "QtHost_p.h"
+#include "Window_p.h"
 
 struct TControl::Impl {
   QPointer<QWidget> widget;
@@ -95,12 +97,39 @@ void ControlAccess::MouseUp(TControl* c, QMouseEvent* e) {
   c->MouseUp(ButtonOf(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
+namespace {
+// The WM_GETDLGCODE bit a control must answer to keep a key from its dialog.
+LRESULT DialogCodeFor(Word key) {
+  switch (key) {
+    case VK_TAB: return DLGC_WANTTAB;
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: return DLGC_WANTARROWS;
+    case VK_RETURN: case VK_ESCAPE: return DLGC_WANTALLKEYS;
+    default: return 0;
+  }
+}
+
+TWinControl* TopLevelOf(TWinControl* c) {
+  while (c->Parent()) c = c->Parent();
+  return c;
+}
+}  // namespace
+
+// A navigation key the control does not keep is first offered to its window
+// as a dialog key (focus moves, default and cancel buttons); the control sees
+// it only when the window leaves it. A key the control keeps goes no further.
 bool ControlAccess::KeyDown(TControl* c, QKeyEvent* e) {
   auto* wc = dynamic_cast<TWinControl*>(c);
   Word key = VirtualKeyFromQt(e->key());
   if (!wc || key == 0) return false;
-  wc->KeyDown(key, ShiftFromQt(e->modifiers(), Qt::NoButton));
-  return key == 0;
+  const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
+  const LRESULT mask = DialogCodeFor(key);
+  const bool kept = mask != 0 && (wc->Perform(WM_GETDLGCODE) & mask) != 0;
+  if (mask != 0 && !kept) {
+    TWinControl* top = TopLevelOf(wc);
+    if (top != wc && top->Perform(CM_DIALOGKEY, key, static_cast<LPARAM>(shift)) != 0) return true;
+  }
+  wc->KeyDown(key, shift);
+  return kept || key == 0;
 }
 
 bool ControlAccess::KeyUp(TControl* c, QKeyEvent* e) {
@@ -121,7 +150,98 @@ void ControlAccess::FocusIn(TControl* c) {
 }
 
 void ControlAccess::FocusOut(TControl* c) {
-  if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DoExit();
+  auto* wc = dynamic_cast<TWinControl*>(c);
+  if (!wc) return;
+  QPointer<QWidget> alive(wc->Widget());
+  wc->Perform(WM_KILLFOCUS);
+  if (alive) wc->DoExit();
+}
+
+// ---- painting a window -------------------------------------------------------
+
+namespace {
+// The window whose paint is under way, and the painter on it.
+struct PaintInProgress {
+  QWidget* widget = nullptr;
+  QPainter* painter = nullptr;
+};
+PaintInProgress& CurrentPaint() {
+  static PaintInProgress current;
+  return current;
+}
+
+// Draws straight onto the window being painted; it has no pixels of its own.
+struct TWindowPaintDC : TDeviceContext {
+  QPainter* painter = nullptr;
+  QImage* Surface() override { return nullptr; }
+  bool DrawImage(int x, int y, const QImage& src, const QRect& from) override {
+    if (!painter) return false;
+    painter->drawImage(QPoint(x, y), src, from);
+    return true;
+  }
+};
+
+int& PaintCount() {
+  static int count = 0;
+  return count;
+}
+}  // namespace
+
+void ControlAccess::PaintMessage(TControl* c, QWidget* w, QPainter* painter) {
+  const PaintInProgress outer = CurrentPaint();
+  CurrentPaint() = {w, painter};
+  c->Perform(WM_PAINT);
+  CurrentPaint() = outer;
+}
+
+HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint) {
+  if (!Wnd || !Paint) return nullptr;
+  ++PaintCount();
+  auto dc = std::make_unique<TWindowPaintDC>();
+  // Outside the window's own paint there is nothing to draw on: what is drawn is dropped.
+  if (Wnd->widget && CurrentPaint().widget == Wnd->widget) dc->painter = CurrentPaint().painter;
+  Paint->hdc = dc.release();
+  Paint->fErase = 0;
+  Paint->rcPaint = Wnd->widget ? Rect(0, 0, Wnd->widget->width(), Wnd->widget->height()) : TRect{};
+  return Paint->hdc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* Paint) {
+  if (!Paint || !Paint->hdc) return 0;
+  delete Paint->hdc;
+  return 1;
+}
+
+int PaintsBegun() { return PaintCount(); }
+
+// ---- hints ---------------------------------------------------------------------
+
+bool ControlAccess::HintShow(TControl* c, QWidget* w, QHelpEvent* e) {
+  if (!c->ShowHint()) return false;
+  THintInfo info;
+  info.HintControl = c;
+  info.CursorPos = Point(e->pos().x(), e->pos().y());
+  info.CursorRect = c->ClientRect();
+  info.HintPos = Point(e->globalPos().x(), e->globalPos().y());
+  info.HintStr = c->Hint();
+  const LRESULT refused = c->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+  if (refused != 0 || info.HintStr.empty()) {
+    QToolTip::hideText();
+    e->ignore();
+    return true;
+  }
+  // Hint texts break lines with carriage returns.
+  QString text = QString::fromStdU16String(info.HintStr);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // An empty CursorRect holds no point, so the hint goes at the pointer's
+  // next move; the toolkit reads an empty rectangle as "no rectangle", so the
+  // pointer's own pixel stands in for it.
+  const TRect& r = info.CursorRect;
+  const QRect area = r.Right > r.Left && r.Bottom > r.Top ? QRect(r.Left, r.Top, r.Width(), r.Height())
+                                                          : QRect(r.Left, r.Top, 1, 1);
+  QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), text, w, area, info.HideTimeout);
+  return true;
 }
 
 TDeviceContext* ControlAccess::Surface(TControl* c) {
@@ -308,6 +428,14 @@ void TControl::SetCursor(TCursor c) {
   }
 }
 
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& Message) { Message.Result = 0; }
+
 void TControl::Invalidate() {
   if (QWidget* w = Widget()) w->update();
 }
@@ -367,10 +495,44 @@ TGraphicControl::~TGraphicControl() = default;
 // ---- TWinControl ---------------------------------------------------------------
 
 // A plain window until a derived control installs the widget it stands on.
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), handle_(std::make_unique<TWindowHandle>()) {
   auto* w = new Host<QWidget>(this);
+  w->plainWindow = true;
   w->setFocusPolicy(Qt::NoFocus);
+  // Moves arrive with no button held too, for hover cursors.
+  w->setMouseTracking(true);
   SetWidget(w);
+}
+
+HWND TWinControl::Handle() const {
+  handle_->widget = Widget();
+  return handle_.get();
+}
+
+void TWinControl::SetDoubleBuffered(bool b) {
+  doubleBuffered_ = b;
+  if (QWidget* w = Widget()) w->setAttribute(Qt::WA_OpaquePaintEvent, b);
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_PAINT:
+      if (!PaintDCOf(Message)) {
+        PAINTSTRUCT ps;
+        BeginPaint(Handle(), &ps);
+        EndPaint(Handle(), &ps);
+      }
+      Message.Result = 0;
+      break;
+    case CM_DIALOGKEY:
+      Message.Result = 0;
+      for (TControl* c : controls_)
+        if ((Message.Result = c->Perform(Message.Msg, Message.WParam, Message.LParam)) != 0) break;
+      break;
+    default:
+      TControl::WndProc(Message);
+      break;
+  }
 }
 
 TWinControl::~TWinControl() {
@@ -403,8 +565,13 @@ void TWinControl::SetTabOrder(int n) {
 
 void TWinControl::SetTabStop(bool t) {
   tabStop_ = t;
-  if (QWidget* w = FocusWidget())
-    w->setFocusPolicy(t ? Qt::StrongFocus : (w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus));
+  if (QWidget* w = FocusWidget()) {
+    // A bare window is not focused by a click on its own: the control decides
+    // in MouseDown, as it would on the platform it was written for.
+    auto* host = dynamic_cast<IControlHost*>(w);
+    const Qt::FocusPolicy take = host && host->plainWindow ? Qt::TabFocus : Qt::StrongFocus;
+    w->setFocusPolicy(t ? take : (w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus));
+  }
 }
 
 QWidget* TWinControl::FocusWidget() const { return Widget(); }

@@ -7,6 +7,7 @@
 
 #include "Classes.h"
 #include "Graphics.h"
+#include "Messages.h"
 
 class QWidget;
 class TWinControl;
@@ -79,6 +80,9 @@ class TControl : public TComponent {
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool s) { showHint_ = s; }
 
+  // Sends a message straight to the control's WndProc and answers its result.
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+
   void Invalidate();
   void Repaint();
   void Refresh() { Repaint(); }
@@ -103,6 +107,9 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Every message to the control passes here; an override handles its own
+  // messages and hands the rest to the inherited WndProc.
+  virtual void WndProc(TMessage& Message);
   virtual void Resize();
   // A custom-drawn control draws its face here; the canvas is the control's surface.
   virtual void Paint() {}
@@ -167,7 +174,12 @@ class TWinControl : public TControl {
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool t);
   bool DoubleBuffered() const { return doubleBuffered_; }
-  void SetDoubleBuffered(bool b) { doubleBuffered_ = b; }
+  // A double-buffered control paints every pixel itself: its background is
+  // not erased before a paint.
+  void SetDoubleBuffered(bool b);
+
+  // The control's window, for capture and painting.
+  HWND Handle() const;
 
   virtual bool CanFocus() const;
   virtual void SetFocus();
@@ -191,6 +203,9 @@ class TWinControl : public TControl {
   // Applies freshly computed parameters to the native widget.
   virtual void CreateWindowHandle(const TCreateParams& Params) { (void)Params; }
   virtual void KeyDown(Word& Key, TShiftState Shift);
+  // Without an override: WM_PAINT on a bare window validates it and draws
+  // nothing, WM_GETDLGCODE keeps no keys, CM_DIALOGKEY goes on to the children.
+  void WndProc(TMessage& Message) override;
   virtual void KeyUp(Word& Key, TShiftState Shift) { (void)Key; (void)Shift; }
   virtual void DoEnter() {}
   virtual void DoExit() {}
@@ -204,11 +219,25 @@ class TWinControl : public TControl {
 
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
+  std::unique_ptr<TWindowHandle> handle_;
   bool tabStop_ = false;
   bool doubleBuffered_ = false;
   bool handleAllocated_ = false;
   DWORD style_ = 0;
 };
+
+// Painting a window outside a device context handed in by its paint message.
+// BeginPaint answers a context that draws straight onto the window while the
+// window is being painted, and one that keeps nothing at any other time.
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  BOOL fErase = 0;
+  TRect rcPaint;
+};
+HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint);
+BOOL EndPaint(HWND Wnd, const PAINTSTRUCT* Paint);
+// How many BeginPaint calls the program has made so far.
+int PaintsBegun();
 
 // A windowed control that draws its own face on a canvas.
 class TCustomControl : public TWinControl {

@@ -16,10 +16,18 @@ inline QColor ToQColor(TColor c) { return QColor(ToQRgb(ColorToRGB(c))); }
 
 struct TDeviceContext {
   virtual ~TDeviceContext() = default;
+  // The canvas over this context, whose font and brush text drawing uses; may be null.
+  TCanvas* canvas = nullptr;
   // The pixels to draw on, or null where there are none.
   virtual QImage* Surface() = 0;
   // Called after a drawing operation changed `r` of the surface.
   virtual void Flush(const QRect& r) { (void)r; }
+  // A context without pixels of its own (a window being painted) takes a
+  // picture here; false where it cannot.
+  virtual bool DrawImage(int x, int y, const QImage& src, const QRect& from) {
+    (void)x, (void)y, (void)src, (void)from;
+    return false;
+  }
   virtual DWORD ReadPixel(int x, int y) {
     QImage* img = Surface();
     if (!img || !img->valid(x, y)) return CLR_INVALID;

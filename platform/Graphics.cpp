@@ -1,11 +1,96 @@
 #include "Graphics.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPalette>
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "DeviceContext_p.h"
+#include "QtHost_p.h"
+#include "Regions.h"
+
+// ---- pixel plotting --------------------------------------------------------
+
+namespace {
+
+constexpr QRgb kRgbMask = 0x00FFFFFF;
+
+// Writes or inverts single pixels of an image, clipped to it.
+struct Plotter {
+  QImage& img;
+  QRgb colour;
+  bool xorMode;
+  void operator()(int x, int y) const {
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
+    QRgb& px = reinterpret_cast<QRgb*>(img.scanLine(y))[x];
+    px = xorMode ? (px ^ (colour & kRgbMask)) : colour;
+  }
+};
+
+void FillSpan(QImage& img, int y, int x0, int x1, QRgb colour) {
+  if (y < 0 || y >= img.height()) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, img.width());
+  if (x0 >= x1) return;
+  auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+  std::fill(line + x0, line + x1, colour);
+}
+
+// floor(p / q) rounded half up, for q > 0.
+int RoundRatio(long long p, long long q) {
+  const long long n = 2 * p + q, d = 2 * q;
+  return static_cast<int>(n >= 0 ? n / d : -((-n + d - 1) / d));
+}
+
+// The pixels of a line from a up to, not including, b: one per step along
+// the longer axis, the other coordinate rounded half up.
+void LinePixels(TPoint a, TPoint b, std::vector<QPoint>& out) {
+  const int dx = b.X - a.X, dy = b.Y - a.Y;
+  const int n = std::max(std::abs(dx), std::abs(dy));
+  for (int i = 0; i < n; ++i) {
+    if (std::abs(dx) >= std::abs(dy)) {
+      const int sx = dx > 0 ? 1 : -1;
+      out.emplace_back(a.X + i * sx, a.Y + RoundRatio(static_cast<long long>(i) * dy, std::abs(dx)));
+    } else {
+      const int sy = dy > 0 ? 1 : -1;
+      out.emplace_back(a.X + RoundRatio(static_cast<long long>(i) * dx, std::abs(dy)), a.Y + i * sy);
+    }
+  }
+}
+
+// A wide pen covers a square of its width around every pixel of the thin line.
+void Widen(std::vector<QPoint>& pts, int width) {
+  if (width <= 1) return;
+  std::vector<QPoint> wide;
+  wide.reserve(pts.size() * static_cast<size_t>(width * width));
+  const int lo = -(width - 1) / 2;
+  for (const QPoint& p : pts)
+    for (int dy = lo; dy < lo + width; ++dy)
+      for (int dx = lo; dx < lo + width; ++dx) wide.emplace_back(p.x() + dx, p.y() + dy);
+  pts = std::move(wide);
+}
+
+void Unique(std::vector<QPoint>& pts) {
+  auto less = [](const QPoint& a, const QPoint& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); };
+  std::sort(pts.begin(), pts.end(), less);
+  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+}
+
+bool Contains(const std::vector<QPoint>& sorted, int x, int y) {
+  auto less = [](const QPoint& a, const QPoint& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); };
+  return std::binary_search(sorted.begin(), sorted.end(), QPoint(x, y), less);
+}
+
+}  // namespace
 
 // ---- canvas --------------------------------------------------------------
+
+TCanvas::TCanvas(HDC dc) : dc_(dc) {
+  if (dc_) dc_->canvas = this;
+}
 
 TColor TCanvas::GetPixel(int x, int y) const {
   return static_cast<TColor>(dc_ ? dc_->ReadPixel(x, y) : CLR_INVALID);
@@ -31,6 +116,75 @@ void TCanvas::FillRect(const TRect& r) {
   }
   dc_->Flush(q);
 }
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+  QImage* img = dc_ ? dc_->Surface() : nullptr;
+  if (!img) return;
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  if (X2 - X1 < 1 || Y2 - Y1 < 1) return;
+  const bool pen = Pen.Style != TPenStyle::psClear;
+  const bool xorPen = Pen.Mode == TPenMode::pmXor;
+  // Inside the frame; without a pen the figure ends one pixel short, as on Windows.
+  const int inset = pen ? 1 : 0;
+  if (Brush.Style == TBrushStyle::bsSolid) {
+    const QRgb fill = ToQRgb(ColorToRGB(Brush.Color));
+    const int right = X2 - 1, bottom = Y2 - 1;
+    const Plotter plot{*img, fill, xorPen};
+    for (int y = Y1 + inset; y < bottom; ++y) {
+      if (xorPen) {
+        for (int x = X1 + inset; x < right; ++x) plot(x, y);
+      } else {
+        FillSpan(*img, y, X1 + inset, right, fill);
+      }
+    }
+  }
+  if (pen) {
+    const TPoint corners[4] = {{X1, Y1}, {X2 - 1, Y1}, {X2 - 1, Y2 - 1}, {X1, Y2 - 1}};
+    std::vector<QPoint> outline;
+    for (int i = 0; i < 4; ++i) LinePixels(corners[i], corners[(i + 1) % 4], outline);
+    if (outline.empty()) outline.emplace_back(X1, Y1);  // a 1 x 1 rectangle
+    Widen(outline, Pen.Width);
+    if (xorPen || Pen.Width > 1) Unique(outline);
+    const Plotter plot{*img, ToQRgb(ColorToRGB(Pen.Color)), xorPen};
+    for (const QPoint& p : outline) plot(p.x(), p.y());
+  }
+  dc_->Flush(QRect(X1 - Pen.Width, Y1 - Pen.Width, X2 - X1 + 2 * Pen.Width, Y2 - Y1 + 2 * Pen.Width));
+}
+
+void TCanvas::Polygon(const TPoint* Points, int Count) {
+  QImage* img = dc_ ? dc_->Surface() : nullptr;
+  if (!img || !Points || Count < 2) return;
+  const bool pen = Pen.Style != TPenStyle::psClear;
+  const bool xorMode = Pen.Mode == TPenMode::pmXor;
+  std::vector<QPoint> outline;
+  if (pen) {
+    for (int i = 0; i < Count; ++i) LinePixels(Points[i], Points[(i + 1) % Count], outline);
+    Widen(outline, Pen.Width);
+    if (xorMode || Pen.Width > 1) Unique(outline);
+  }
+  int left = Points[0].X, top = Points[0].Y, right = left, bottom = top;
+  for (int i = 1; i < Count; ++i) {
+    left = std::min(left, Points[i].X);
+    top = std::min(top, Points[i].Y);
+    right = std::max(right, Points[i].X);
+    bottom = std::max(bottom, Points[i].Y);
+  }
+  if (Brush.Style == TBrushStyle::bsSolid && Count >= 3) {
+    const Plotter plot{*img, ToQRgb(ColorToRGB(Brush.Color)), xorMode};
+    const int y0 = std::max(top, 0), y1 = std::min(bottom, img->height());
+    const int x0 = std::max(left, 0), x1 = std::min(right, img->width());
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (PolygonCovers(Points, Count, false, x, y) && !(xorMode && Contains(outline, x, y))) plot(x, y);
+  }
+  const Plotter plot{*img, ToQRgb(ColorToRGB(Pen.Color)), xorMode};
+  for (const QPoint& p : outline) plot(p.x(), p.y());
+  dc_->Flush(QRect(left - Pen.Width, top - Pen.Width, right - left + 2 * Pen.Width + 1,
+                   bottom - top + 2 * Pen.Width + 1));
+}
+
+void TCanvas::DrawFocusRect(const TRect& r) { ::DrawFocusRect(dc_, &r); }
 
 // ---- bitmap --------------------------------------------------------------
 
@@ -120,7 +274,9 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   if (!dst || !src || rop != SRCCOPY || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return 0;
   QImage* d = dst->Surface();
   QImage* s = src->Surface();
-  if (!d || !s) return 0;
+  if (!s) return 0;
+  // A window being painted takes the picture in one go.
+  if (!d) return sw == w && sh == h && dst->DrawImage(x, y, *s, QRect(sx, sy, w, h)) ? 1 : 0;
   // Nearest-neighbour mapping of each destination pixel onto the source, as
   // GDI's plain stretch does: no smoothing, the source pixels copied as they are.
   const QRect clip = QRect(x, y, w, h).intersected(d->rect());
@@ -145,6 +301,123 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   }
   dst->Flush(clip);
   return 1;
+}
+
+// ---- frames and text ----------------------------------------------------------
+
+BOOL DrawFocusRect(HDC dc, const TRect* rc) {
+  QImage* img = dc ? dc->Surface() : nullptr;
+  if (!img || !rc || rc->Right <= rc->Left || rc->Bottom <= rc->Top) return 0;
+  // Every other pixel of the frame is inverted, on a checkerboard fixed to the
+  // surface; each pixel once, so a second call restores the picture.
+  const Plotter invert{*img, 0xFFFFFFFFu, true};
+  auto dot = [&](int x, int y) {
+    if (((x + y) & 1) == 0) invert(x, y);
+  };
+  const int l = rc->Left, t = rc->Top, r = rc->Right - 1, b = rc->Bottom - 1;
+  for (int x = l; x <= r; ++x) dot(x, t);
+  if (b > t)
+    for (int x = l; x <= r; ++x) dot(x, b);
+  for (int y = t + 1; y < b; ++y) {
+    dot(l, y);
+    if (r > l) dot(r, y);
+  }
+  dc->Flush(QRect(l, t, r - l + 1, b - t + 1));
+  return 1;
+}
+
+namespace {
+QRgb SysRgb(int index) { return ToQRgb(static_cast<TColor>(GetSysColor(index))); }
+
+// One border ring: the top and left sides in `light`, the right and bottom in
+// `dark`, which also takes the top-right and bottom-left corner pixels.
+void EdgeRing(QImage& img, const TRect& r, UINT sides, QRgb light, QRgb dark) {
+  const Plotter lt{img, light, false}, rb{img, dark, false};
+  if (sides & BF_TOP)
+    for (int x = r.Left; x < r.Right - 1; ++x) lt(x, r.Top);
+  if (sides & BF_LEFT)
+    for (int y = r.Top; y < r.Bottom - 1; ++y) lt(r.Left, y);
+  if (sides & BF_RIGHT)
+    for (int y = r.Top; y < r.Bottom; ++y) rb(r.Right - 1, y);
+  if (sides & BF_BOTTOM)
+    for (int x = r.Left; x < r.Right; ++x) rb(x, r.Bottom - 1);
+}
+
+void Shrink(TRect& r, UINT sides) {
+  if (sides & BF_LEFT) ++r.Left;
+  if (sides & BF_TOP) ++r.Top;
+  if (sides & BF_RIGHT) --r.Right;
+  if (sides & BF_BOTTOM) --r.Bottom;
+}
+}  // namespace
+
+// The classic 3-D look: a raised border is light at the top left and dark at
+// the bottom right, a sunken one the other way round; the outer ring uses the
+// outer pair of system colours, the inner ring the inner pair. A soft edge
+// swaps the top-left colours of the two rings.
+BOOL DrawEdge(HDC dc, TRect* rc, UINT edge, UINT flags) {
+  QImage* img = dc ? dc->Surface() : nullptr;
+  if (!img || !rc) return 0;
+  TRect r = *rc;
+  const UINT sides = flags & BF_RECT;
+  const bool soft = flags & BF_SOFT;
+  const UINT outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
+  const UINT inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
+  if (outer) {
+    const bool raised = outer & BDR_RAISEDOUTER;
+    const int light = raised ? (soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT) : (soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW);
+    const int dark = raised ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT;
+    EdgeRing(*img, r, sides, SysRgb(light), SysRgb(dark));
+    Shrink(r, sides);
+  }
+  if (inner) {
+    const bool raised = inner & BDR_RAISEDINNER;
+    const int light = raised ? (soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT) : (soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW);
+    const int dark = raised ? COLOR_BTNSHADOW : COLOR_3DLIGHT;
+    EdgeRing(*img, r, sides, SysRgb(light), SysRgb(dark));
+    Shrink(r, sides);
+  }
+  if (flags & BF_MIDDLE)
+    for (int y = r.Top; y < r.Bottom; ++y) FillSpan(*img, y, r.Left, r.Right, SysRgb(COLOR_BTNFACE));
+  if (flags & BF_ADJUST) *rc = r;
+  dc->Flush(QRect(rc->Left, rc->Top, rc->Right - rc->Left, rc->Bottom - rc->Top));
+  return 1;
+}
+
+int DrawTextW(HDC dc, const char16_t* text, int count, TRect* rc, UINT format) {
+  QImage* img = dc ? dc->Surface() : nullptr;
+  if (!img || !text || !rc) return 0;
+  if (count < 0) count = static_cast<int>(std::u16string_view(text).size());
+  const QString s = QString::fromUtf16(text, count);
+  TFont fallback;
+  TCanvas* canvas = dc->canvas;
+  TFont& font = canvas ? canvas->Font : fallback;
+  QFont qf = ToQFont(font);
+  // Pixel-exact text: every text pixel in the font colour, as with the
+  // platform's unsmoothed bitmap fonts.
+  qf.setStyleStrategy(QFont::NoAntialias);
+  const QFontMetrics fm(qf);
+  const int width = fm.horizontalAdvance(s);
+  const int height = fm.height();
+  int x = rc->Left, y = rc->Top;
+  if (format & DT_CENTER) x = rc->Left + (rc->Width() - width) / 2;
+  else if (format & DT_RIGHT) x = rc->Right - width;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) y = rc->Top + (rc->Height() - height) / 2;
+    else if (format & DT_BOTTOM) y = rc->Bottom - height;
+  }
+  QPainter p(img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  if (!(format & DT_NOCLIP)) p.setClipRect(QRect(rc->Left, rc->Top, rc->Width(), rc->Height()));
+  if (canvas && canvas->Brush.Style == TBrushStyle::bsSolid)
+    p.fillRect(QRect(x, y, width, height), QColor(ToQRgb(ColorToRGB(canvas->Brush.Color))));
+  p.setFont(qf);
+  p.setPen(QColor(ToQRgb(ColorToRGB(font.Color()))));
+  p.drawText(QPoint(x, y + fm.ascent()), s);
+  p.end();
+  dc->Flush(QRect(rc->Left, rc->Top, rc->Width(), rc->Height()));
+  return height;
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {

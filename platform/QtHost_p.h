@@ -2,6 +2,7 @@
 // input, size and paint events to the control's overridable methods.
 #pragma once
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,6 +20,9 @@ class IControlHost {
   virtual ~IControlHost() = default;
   TControl* control = nullptr;
   bool pressedInside = false;
+  // The bare window a windowed control starts on: its face comes from the
+  // control's WM_PAINT handler.
+  bool plainWindow = false;
 };
 
 TControl* ControlOf(const QWidget* w);
@@ -38,6 +42,10 @@ struct ControlAccess {
   static void Click(TControl* c) { c->Click(); }
   static void DblClick(TControl* c) { c->DblClick(); }
   static void Paint(TControl* c) { c->Paint(); }
+  // Sends WM_PAINT without a device context while `painter` paints the window.
+  static void PaintMessage(TControl* c, QWidget* w, QPainter* painter);
+  // Asks the control for its hover hint and shows it; false when the control shows no hints.
+  static bool HintShow(TControl* c, QWidget* w, QHelpEvent* e);
   static void NativeResized(TControl* c, int w, int h);
   static void FocusIn(TControl* c);
   static void FocusOut(TControl* c);
@@ -75,8 +83,22 @@ class Host : public Base, public IControlHost {
   // Set for widgets that report clicks through their own signal.
   bool nativeClick = false;
 
+ private:
+  bool inDoubleClick = false;
+
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip && control &&
+        ControlAccess::HintShow(control, this, static_cast<QHelpEvent*>(e)))
+      return true;
+    return Base::event(e);
+  }
   void paintEvent(QPaintEvent* e) override {
+    if (plainWindow && control) {
+      QPainter p(this);
+      ControlAccess::PaintMessage(control, this, &p);
+      return;
+    }
     if (!customPaint || !control) {
       Base::paintEvent(e);
       return;
@@ -92,12 +114,16 @@ class Host : public Base, public IControlHost {
   }
   void mousePressEvent(QMouseEvent* e) override {
     Base::mousePressEvent(e);
-    if (!control) return;
+    // The toolkit's default double click comes back here as a press; the
+    // control hears of it once, as the double click.
+    if (!control || inDoubleClick) return;
     pressedInside = e->button() == Qt::LeftButton;
     ControlAccess::MouseDown(control, e, false);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
+    inDoubleClick = true;
     Base::mouseDoubleClickEvent(e);
+    inDoubleClick = false;
     if (!control) return;
     pressedInside = e->button() == Qt::LeftButton;
     ControlAccess::MouseDown(control, e, true);
