@@ -1,7 +1,10 @@
 #include "MCColors.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "Regions.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ constexpr int kSwatchPitch = 14;    // row to row
 constexpr int kSwatchesPerRow = 8;
 constexpr int kGreyWidth = 3;
 constexpr int kGreyHeight = 15;
+constexpr int kThumbHeight = 9;     // the blackness thumb; a drag puts its top at the pointer
+constexpr int kBarGrip = 3;         // a press this far beside the blackness bar still takes it
+constexpr int kHintTimeout = 5000;  // ms a colour hint stays up
 
 }  // namespace
 
@@ -296,4 +302,310 @@ void TMCColorPanel::DoSelected() {
 
 void TMCColorPanel::DoChange() {
   if (FOnChange) FOnChange(this);
+}
+
+// ---- painting -----------------------------------------------------------------
+
+namespace {
+// Gives the window's paint back on every way out of a paint that began it.
+class PaintGuard {
+ public:
+  PaintGuard(HWND wnd, HDC given) : wnd_(wnd), dc_(given) {
+    if (!dc_) dc_ = BeginPaint(wnd_, &ps_);
+    begun_ = given == nullptr;
+  }
+  ~PaintGuard() {
+    if (begun_) EndPaint(wnd_, &ps_);
+  }
+  PaintGuard(const PaintGuard&) = delete;
+  PaintGuard& operator=(const PaintGuard&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND wnd_;
+  HDC dc_;
+  PAINTSTRUCT ps_;
+  bool begun_ = false;
+};
+
+TRect CellRect(const TCell& cell) {
+  return Rect(cell.Points[0].X, cell.Points[0].Y, cell.Points[1].X, cell.Points[1].Y);
+}
+}  // namespace
+
+void TMCColorPanel::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_PAINT: WMPaint(Message); break;
+    case WM_KILLFOCUS: WMKillFocus(Message); break;
+    case WM_GETDLGCODE: WMGetDlgCode(Message); break;
+    case CM_HINTSHOW: CMHintShow(Message); break;
+    default: TWinControl::WndProc(Message); break;
+  }
+}
+
+// The whole panel is drawn off screen and copied out in one blit, whatever
+// part was asked for, so it never flickers.
+void TMCColorPanel::WMPaint(TMessage& Message) {
+  PaintGuard target(Handle(), PaintDCOf(Message));
+  TCanvas* c = bm->Canvas();
+  const TRect client = ClientRect();
+
+  c->Pen.Width = 1;
+  c->Pen.Mode = TPenMode::pmCopy;
+  auto* owner = dynamic_cast<TControl*>(Owner());
+  c->Brush.Color = owner ? owner->Color() : clBtnFace;
+  c->Brush.Style = TBrushStyle::bsSolid;
+  c->FillRect(client);
+
+  if (Focused()) c->DrawFocusRect(client);
+
+  c->Pen.Color = clBtnShadow;
+  c->Brush.Color = GetColor();
+  c->Rectangle(rcPreview.Left, rcPreview.Top, rcPreview.Right, rcPreview.Bottom);
+
+  // Each channel inverted keeps the text readable on any preview colour.
+  const String text = u"Hex: " + ColorToHex(c->Brush.Color);
+  c->Font.SetColor(c->Brush.Color ^ 0xFFFFFF);
+  TRect textRect = rcPreview;
+  DrawTextW(c->Handle(), text.c_str(), static_cast<int>(text.size()), &textRect,
+            DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+
+  for (int i = 0; i < FColorCells->Count(); ++i) {
+    PCell cell = FColorCells->Cells(i);
+    switch (cell->ck) {
+      case ckHexagon:
+        c->Brush.Color = GetCellColor(cell);
+        c->Pen.Color = c->Brush.Color;
+        c->Polygon(cell->Points);
+        break;
+      case ckPredefined:
+        c->Brush.Color = cell->Color;
+        c->Pen.Color = clBtnShadow;
+        c->Rectangle(CellRect(*cell));
+        break;
+      case ckGrayscale:
+        c->Brush.Color = cell->Color;
+        c->Pen.Color = cell->Color;
+        c->Rectangle(CellRect(*cell));
+        break;
+    }
+  }
+
+  // Marks: the last cell of each kind that shows the panel's colour.
+  PCell marks[3] = {nullptr, nullptr, nullptr};
+  PCell selected = GetSelectedCell();
+  const TColor current = GetCellColor(selected);
+  for (int i = 0; i < FColorCells->Count(); ++i) {
+    PCell cell = FColorCells->Cells(i);
+    if (GetCellColor(cell) == current) marks[cell->ck] = cell;
+  }
+  for (TCellKind kind : {ckPredefined, ckHexagon, ckGrayscale}) {
+    PCell cell = marks[kind];
+    if (!cell) continue;
+    c->Pen.Width = 1;
+    c->Pen.Mode = TPenMode::pmXor;
+    c->Brush.Style = TBrushStyle::bsClear;
+    c->Pen.Color = GetCellColor(cell);
+    if (kind == ckHexagon && cell == selected) {
+      // Raised: a light outline over a dark one shifted down and right.
+      c->Pen.Mode = TPenMode::pmCopy;
+      c->Pen.Color = clBtnShadow;
+      THexagonPoints shadow = cell->Points;
+      for (TPoint& p : shadow) p = Point(p.X + 1, p.Y + 1);
+      c->Polygon(shadow);
+      c->Pen.Color = clBtnHighlight;
+      c->Polygon(cell->Points);
+    } else if (kind == ckHexagon) {
+      c->Polygon(cell->Points);
+    } else {
+      TRect r = CellRect(*cell);
+      r = Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
+      if (cell == selected) DrawEdge(c->Handle(), &r, EDGE_BUMP, BF_RECT);
+      else c->Rectangle(r);
+    }
+  }
+
+  TRect bar = GetBlacknessRect();
+  c->Brush.Color = cl3DLight;
+  c->Brush.Style = TBrushStyle::bsSolid;
+  c->FillRect(bar);
+  DrawEdge(c->Handle(), &bar, BDR_SUNKENOUTER, BF_RECT);
+
+  // At 100 the thumb's bottom meets the bar's bottom.
+  const int t = FromPercent(bar.Bottom - bar.Top - kThumbHeight, FBlackness);
+  TRect thumb = Rect(bar.Left - kBarGrip, bar.Top + t, bar.Right + kBarGrip, bar.Top + t + kThumbHeight);
+  DrawEdge(c->Handle(), &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT);
+
+  BitBlt(target.dc(), 0, 0, Width(), Height(), c->Handle(), 0, 0, SRCCOPY);
+}
+
+// ---- input ----------------------------------------------------------------------
+
+PCell TMCColorPanel::CellAtPos(int X, int Y) const {
+  const TPoint p = Point(X, Y);
+  for (int i = 0; i < FColorCells->Count(); ++i) {
+    PCell cell = FColorCells->Cells(i);
+    if (cell->ck == ckHexagon) {
+      const THexagonPoints hit = MakeHexagon(cell->pt, FRadius + 1);
+      HRGN rgn = CreatePolygonRgn(hit.data(), static_cast<int>(hit.size()), WINDING);
+      if (!rgn) continue;
+      const bool inside = PtInRegion(rgn, X, Y);
+      DeleteObject(rgn);
+      if (inside) return cell;
+    } else {
+      const TRect r = CellRect(*cell);
+      if (PtInRect(&r, p)) return cell;
+    }
+  }
+  return nullptr;
+}
+
+void TMCColorPanel::SelectEdgeOfKind(TCellKind Kind, bool First) {
+  const int n = FColorCells->Count();
+  for (int i = 0; i < n; ++i) {
+    PCell cell = FColorCells->Cells(i);
+    if (cell->ck != Kind) continue;
+    const bool edge = First ? (i == 0 || FColorCells->Cells(i - 1)->ck != Kind)
+                            : (i == n - 1 || FColorCells->Cells(i + 1)->ck != Kind);
+    if (edge) {
+      SetSelectedCell(cell);
+      return;
+    }
+  }
+}
+
+void TMCColorPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  if (!Focused()) SetFocus();
+  // The preview box confirms the colour as it is, even with nothing selected.
+  if (PtInRect(&rcPreview, Point(X, Y))) {
+    DoSelected();
+    return;
+  }
+  if (PCell cell = CellAtPos(X, Y)) {
+    SetSelectedCell(cell);
+    if (Shift & ssDouble) DoSelected();
+    return;
+  }
+  const TRect r = GetBlacknessRect();
+  if (r.Top <= Y && Y <= r.Bottom && r.Left - kBarGrip <= X && X <= r.Right + kBarGrip) {
+    // A press maps over the bar's full height; a drag (MouseMove) over the
+    // height less the thumb, so the two can differ by a few percent.
+    SetBlackness(static_cast<Byte>(ToPercent(r.Bottom - r.Top, Y - r.Top)));
+    bTracking = true;
+  }
+}
+
+void TMCColorPanel::MouseMove(TShiftState Shift, int X, int Y) {
+  TWinControl::MouseMove(Shift, X, Y);
+  // Checked before tracking: a drag across the preview box leaves the blackness alone.
+  if (PtInRect(&rcPreview, Point(X, Y))) {
+    SetCursor(crHandPoint);
+    return;
+  }
+  SetCursor(crDefault);
+  if (!bTracking) return;
+  const TRect r = GetBlacknessRect();
+  if (Y < r.Top) SetBlackness(0);
+  else if (Y > r.Bottom - kThumbHeight) SetBlackness(100);
+  else SetBlackness(static_cast<Byte>(ToPercent(r.Bottom - r.Top - kThumbHeight, Y - r.Top)));
+}
+
+void TMCColorPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseUp(Button, Shift, X, Y);
+  bTracking = false;
+}
+
+void TMCColorPanel::KeyDown(Word& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (!(Shift & ssCtrl)) {
+    PCell selected = GetSelectedCell();
+    if (!selected) return;
+    const int n = FColorCells->Count();
+    int i = FColorCells->IndexOf(selected);
+    switch (Key) {
+      case VK_LEFT: i = i == 0 ? n - 1 : i - 1; break;
+      case VK_RIGHT: i = i == n - 1 ? 0 : i + 1; break;
+      case VK_UP:
+        if (selected->ck == ckPredefined && i > 7) i -= 8;
+        break;
+      case VK_DOWN:
+        if (selected->ck == ckPredefined && i < 32) i += 8;
+        break;
+      default: break;
+    }
+    // Also when nothing moved: every key on a selection reports a change.
+    SetSelectedCell(FColorCells->Cells(i));
+    return;
+  }
+  switch (Key) {
+    case VK_RETURN:
+      if (GetSelectedCell()) DoSelected();
+      break;
+    case VK_UP:
+      if (FBlackness > 0) SetBlackness(static_cast<Byte>(FBlackness - 1));
+      break;
+    case VK_DOWN:
+      SetBlackness(static_cast<Byte>(FBlackness + 1));  // 101 is refused
+      break;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      // Ctrl+Right: first cell of the next kind; Ctrl+Left: last cell of the
+      // previous kind, round the three kinds.
+      const bool right = Key == VK_RIGHT;
+      PCell selected = GetSelectedCell();
+      if (!selected) {
+        SelectEdgeOfKind(right ? ckGrayscale : ckPredefined, !right);
+        break;
+      }
+      const int k = selected->ck;
+      const auto kind = static_cast<TCellKind>(right ? (k + 1) % 3 : (k + 2) % 3);
+      SelectEdgeOfKind(kind, right);
+      break;
+    }
+    default: break;
+  }
+}
+
+void TMCColorPanel::SetFocus() {
+  TWinControl::SetFocus();
+  Refresh();
+}
+
+void TMCColorPanel::WMKillFocus(TMessage& Message) {
+  TWinControl::WndProc(Message);
+  Refresh();
+}
+
+// Arrows stay with the panel; Tab, Enter and Escape keep their meaning in the
+// window around it.
+void TMCColorPanel::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS; }
+
+void TMCColorPanel::CMHintShow(TMessage& Message) {
+  Message.Result = 0;
+  THintInfo* info = HintInfoOf(Message);
+  if (!info) return;
+  const TPoint p = info->CursorPos;
+  // An empty rectangle at the pointer makes the next move ask again, so the
+  // hint follows the cell under the pointer.
+  const TRect here = Rect(p.X, p.Y, p.X, p.Y);
+  if (PCell cell = CellAtPos(p.X, p.Y)) {
+    const auto colour = static_cast<DWORD>(GetCellColor(cell));
+    String hint = cell->ck == ckPredefined ? u"Name: " + cell->Name + u"\r" : String();
+    char rgb[48];
+    std::snprintf(rgb, sizeof rgb, "RGB (%u, %u, %u)\rHTML: #", colour & 0xFF, (colour >> 8) & 0xFF,
+                  (colour >> 16) & 0xFF);
+    hint += ToString16(rgb) + ColorToHex(static_cast<TColor>(colour));
+    info->HintStr = hint;
+    info->HideTimeout = kHintTimeout;
+    info->CursorRect = here;
+    return;
+  }
+  const TRect bar = GetBlacknessRect();
+  if (PtInRect(&bar, p)) {
+    info->HintStr = u"Blackness " + ToString16(std::to_string(FBlackness)) + u"%";
+    info->CursorRect = here;
+    return;
+  }
+  info->HintStr = Hint();
 }

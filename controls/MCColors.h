@@ -13,6 +13,7 @@
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
+#include "Messages.h"
 #include "Types.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
@@ -67,6 +68,8 @@ class TMCColorPanel : public TWinControl {
   ~TMCColorPanel() override;
 
   void Resize() override;
+  // Focuses the panel and repaints it at once, so the focus frame shows.
+  void SetFocus() override;
 
   Byte Blackness() const { return FBlackness; }
   void SetBlackness(Byte Value);
@@ -88,6 +91,23 @@ class TMCColorPanel : public TWinControl {
   TRect GetBlacknessRect() const;
   TColor ApplyBlackness(TColor Color) const;
   TColor GetCellColor(PCell Cell) const;
+
+  // The first cell, in list order, whose area holds the client point; null
+  // where there is none. A honeycomb cell's area is one pixel larger all round
+  // than its drawn hexagon, so an earlier cell wins where neighbours overlap.
+  PCell CellAtPos(int X, int Y) const;
+  // Selects the first or last cell of a kind; nothing when there is none.
+  void SelectEdgeOfKind(TCellKind Kind, bool First);
+
+  void WndProc(TMessage& Message) override;
+  void WMPaint(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
+  void WMGetDlgCode(TMessage& Message);
+  void CMHintShow(TMessage& Message);
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
   PCell GetSelectedCell() const { return FSelectedCell; }
   void SetSelectedCell(PCell Value);

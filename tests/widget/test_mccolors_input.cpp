@@ -1,0 +1,344 @@
+// The hexagon panel's mouse, keyboard, focus and hints.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QToolTip>
+
+#include "Regions.h"
+#include "test_mccolors_panel.h"
+
+namespace {
+
+// The default panel's blackness bar is (110, 101, 115, 188); at y = 110 no cell
+// reaches near it, at y = 143 the middle row's last hit hexagon reaches x = 107.
+constexpr int kBarY = 110;
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+using PanelInput = PanelFixture;
+
+TEST_F(PanelInput, PressOnACellSelectsItAndADoublePressConfirms) {
+  struct Case { const char* what; int x, y; TShiftState shift; int index, changes, selected; } cases[] = {
+      {"swatch Red", 5, 56, ssLeft, kRed, 1, 0},
+      {"second press of a double click", 5, 56, ssLeft | ssDouble, kRed, 1, 1},
+      {"right button acts alike", 5, 56, ssRight | ssDouble, kRed, 1, 1},
+      {"first honeycomb cell", 30, 101, ssLeft, kFirstHexagon, 1, 0},
+      {"last grey bar", 117, 200, ssLeft, kLastCell, 1, 0},
+  };
+  for (const Case& c : cases) {
+    panel->Select(kWhite);
+    ResetCounts();
+    panel->MouseDown(TMouseButton::mbLeft, c.shift, c.x, c.y);
+    EXPECT_EQ(panel->SelectedIndex(), c.index) << c.what;
+    EXPECT_EQ(changes, c.changes) << c.what;
+    EXPECT_EQ(selected, c.selected) << c.what;
+  }
+}
+
+TEST_F(PanelInput, PressInThePreviewBoxConfirmsWithoutTouchingTheSelection) {
+  for (int start : {-1, kRed}) {
+    panel->Select(start);
+    ResetCounts();
+    panel->MouseDown(TMouseButton::mbLeft, ssLeft, 60, 10);
+    EXPECT_EQ(selected, 1) << "selection " << start;
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(panel->SelectedIndex(), start);
+  }
+}
+
+TEST_F(PanelInput, NativeDoubleClickFiresChangeTwiceAndSelectedOnce) {
+  QWidget* w = panel->Widget();
+  const QPoint red(5, 56);
+  ResetCounts();
+  SendMouse(w, QEvent::MouseButtonPress, red, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, red, Qt::NoButton);
+  SendMouse(w, QEvent::MouseButtonDblClick, red, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, red, Qt::NoButton);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(panel->SelectedIndex(), kRed);
+  EXPECT_TRUE(panel->Focused()) << "a press focuses the panel";
+}
+
+TEST_F(PanelInput, PressOnTheBlacknessBarSetsItAndStartsTracking) {
+  const TRect r = panel->GetBlacknessRect();
+  ASSERT_EQ(r, Rect(110, 101, 115, 188));
+  struct Case { const char* what; int x, y; int blackness; bool tracking; int index; } cases[] = {
+      {"3 px left of the bar", 107, kBarY, 10, true, kWhite},  // MulDiv(100, 9, 87)
+      {"3 px right of the bar", 118, kBarY, 10, true, kWhite},
+      {"4 px left", 106, kBarY, 0, false, kWhite},
+      {"4 px right", 119, kBarY, 0, false, kWhite},
+      {"top row", 112, 101, 0, true, kWhite},
+      {"bottom row", 112, 188, 100, true, kWhite},
+      {"below the bar", 112, 189, 0, false, kWhite},
+      {"a hexagon's hit area reaches in", 107, 143, 0, false, kFirstHexagon + 57 + 12},
+  };
+  for (const Case& c : cases) {
+    panel->MouseUp(TMouseButton::mbLeft, 0, 0, 0);
+    panel->Select(kWhite);
+    panel->SetBlackness(0);
+    ResetCounts();
+    panel->MouseDown(TMouseButton::mbLeft, ssLeft, c.x, c.y);
+    EXPECT_EQ(panel->Blackness(), c.blackness) << c.what;
+    EXPECT_EQ(panel->bTracking, c.tracking) << c.what;
+    EXPECT_EQ(panel->SelectedIndex(), c.index) << c.what;
+    EXPECT_EQ(changes, c.blackness != 0 || c.index != kWhite ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(PanelInput, DragMovesTheThumbUntilAnyRelease) {
+  panel->MouseDown(TMouseButton::mbLeft, ssLeft, 112, kBarY);
+  ASSERT_TRUE(panel->bTracking);
+  struct Step { const char* what; int x, y; int blackness; TCursor cursor; } steps[] = {
+      {"above the bar", 112, 90, 0, crDefault},
+      {"below bottom less 9", 112, 180, 100, crDefault},
+      {"at bottom less 9", 112, 179, 100, crDefault},  // MulDiv(100, 78, 78)
+      {"middle, over the thumb's range", 112, 140, 50, crDefault},  // MulDiv(100, 39, 78)
+      {"over the preview box", 60, 10, 50, crHandPoint},
+      {"far outside the panel", 300, 120, 24, crDefault},  // MulDiv(100, 19, 78) = 24.36
+  };
+  for (const Step& s : steps) {
+    panel->MouseMove(ssLeft, s.x, s.y);
+    EXPECT_EQ(panel->Blackness(), s.blackness) << s.what;
+    EXPECT_EQ(panel->Cursor(), s.cursor) << s.what;
+  }
+  panel->MouseUp(TMouseButton::mbRight, 0, 112, 140);  // any button ends it
+  EXPECT_FALSE(panel->bTracking);
+  ResetCounts();
+  panel->MouseMove(ssLeft, 112, 90);
+  EXPECT_EQ(panel->Blackness(), 24);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(PanelInput, HoverOverThePreviewShowsTheHandWithoutTracking) {
+  panel->MouseMove(0, 3, 3);
+  EXPECT_EQ(panel->Cursor(), crHandPoint);
+  EXPECT_EQ(panel->Widget()->cursor().shape(), Qt::PointingHandCursor);
+  panel->MouseMove(0, 60, 22);  // the box's bottom edge is outside it
+  EXPECT_EQ(panel->Cursor(), crDefault);
+  EXPECT_EQ(panel->Blackness(), 0);
+}
+
+TEST_F(PanelInput, RectangleCellsLeaveOutTheirRightAndBottomEdges) {
+  struct Case { int x, y; int index; } cases[] = {
+      {2, 25, 0},   {13, 36, 0},  {14, 30, -1}, {5, 37, -1},  // "Black" is (2, 25, 14, 37)
+      {16, 25, 1},  {104, 81, 39}, {115, 92, 39}, {116, 92, -1},
+      {2, 193, kFirstGrey}, {4, 207, kFirstGrey}, {5, 200, kFirstGrey + 1}, {3, 208, -1},
+      {116, 193, kLastCell}, {119, 193, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(panel->IndexOf(panel->CellAtPos(c.x, c.y)), c.index) << c.x << "," << c.y;
+}
+
+TEST_F(PanelInput, OverlappingHitAreasGoToTheEarlierHexagon) {
+  ASSERT_EQ(panel->FRadius, 4);
+  const int live = LiveRegions();
+  // Centres (30, 101) and (38, 101): 5 px right of the first lies inside the
+  // second's drawn hexagon, and inside the first's larger hit area.
+  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(35, 101)), kFirstHexagon);
+  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(36, 101)), kFirstHexagon + 1);
+  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(24, 101)), kFirstHexagon);
+  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(23, 101)), -1);
+  // The hit area's top corner (30, 96) is a single point, which holds no pixel.
+  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(30, 97)), kFirstHexagon);
+  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(30, 96)), -1);
+  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(60, 10)), -1);
+  EXPECT_EQ(LiveRegions(), live) << "every hit region is deleted at once";
+}
+
+// ---- keyboard ----------------------------------------------------------------
+
+TEST_F(PanelInput, KeysWithoutCtrlMoveTheSelectionAndAlwaysReportAChange) {
+  struct Case { int start; Word key; int index; } cases[] = {
+      {kLastCell, VK_RIGHT, 0},   {0, VK_LEFT, kLastCell},  {10, VK_RIGHT, 11},  {10, VK_LEFT, 9},
+      {kRed, VK_UP, 8},           {kRed, VK_DOWN, 24},      {3, VK_UP, 3},       {35, VK_DOWN, 35},
+      {7, VK_DOWN, 15},           {32, VK_UP, 24},          {60, VK_UP, 60},     {60, VK_DOWN, 60},
+      {180, VK_DOWN, 180},        {10, VK_SPACE, 10},       {10, VK_RETURN, 10}, {39, VK_RIGHT, 40},
+  };
+  for (const Case& c : cases) {
+    panel->Select(c.start);
+    ResetCounts();
+    Word key = c.key;
+    panel->KeyDown(key, ssShift);  // Shift is ignored
+    EXPECT_EQ(panel->SelectedIndex(), c.index) << "from " << c.start << " key " << c.key;
+    EXPECT_EQ(changes, 1) << "from " << c.start << " key " << c.key;
+    EXPECT_EQ(selected, 0);
+  }
+}
+
+TEST_F(PanelInput, KeysWithNothingSelectedDoNothing) {
+  for (Word k : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_RETURN, VK_SPACE}) {
+    panel->Select(-1);
+    ResetCounts();
+    Word key = k;
+    panel->KeyDown(key, 0);
+    EXPECT_EQ(panel->SelectedIndex(), -1);
+    EXPECT_EQ(changes + selected, 0) << "key " << k;
+  }
+}
+
+TEST_F(PanelInput, CtrlArrowsJumpBetweenKinds) {
+  struct Case { int start; Word key; int index; } cases[] = {
+      {-1, VK_LEFT, 0},                {-1, VK_RIGHT, kLastCell},
+      {10, VK_LEFT, kLastCell},        {10, VK_RIGHT, kFirstHexagon},
+      {100, VK_LEFT, kWhite},          {100, VK_RIGHT, kFirstGrey},
+      {kFirstGrey, VK_LEFT, kFirstGrey - 1}, {180, VK_RIGHT, 0},
+  };
+  for (const Case& c : cases) {
+    panel->Select(c.start);
+    ResetCounts();
+    Word key = c.key;
+    panel->KeyDown(key, ssCtrl);
+    EXPECT_EQ(panel->SelectedIndex(), c.index) << "from " << c.start << " key " << c.key;
+    EXPECT_EQ(changes, 1);
+  }
+}
+
+TEST_F(PanelInput, SelectEdgeOfKindFindsEachRunsEnds) {
+  struct Case { TCellKind kind; bool first; int index; } cases[] = {
+      {ckPredefined, true, 0},           {ckPredefined, false, kWhite},
+      {ckHexagon, true, kFirstHexagon},  {ckHexagon, false, kFirstGrey - 1},
+      {ckGrayscale, true, kFirstGrey},   {ckGrayscale, false, kLastCell},
+  };
+  for (const Case& c : cases) {
+    panel->SelectEdgeOfKind(c.kind, c.first);
+    EXPECT_EQ(panel->SelectedIndex(), c.index);
+  }
+  // A panel too narrow for grey bars has none to select.
+  panel->SetWidth(1);
+  panel->Select(3);
+  ResetCounts();
+  panel->SelectEdgeOfKind(ckGrayscale, true);
+  EXPECT_EQ(panel->SelectedIndex(), 3);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(PanelInput, CtrlUpDownStepTheBlacknessAndCtrlEnterConfirms) {
+  struct Case { int start; int blackness; Word key; int after; int changes; int selected; } cases[] = {
+      {kRed, 0, VK_UP, 0, 0, 0},      {kRed, 100, VK_DOWN, 100, 0, 0},
+      {kRed, 5, VK_UP, 4, 1, 0},      {kRed, 5, VK_DOWN, 6, 1, 0},
+      {kRed, 5, VK_RETURN, 5, 0, 1},  {-1, 5, VK_RETURN, 5, 0, 0},
+      {kRed, 5, VK_SPACE, 5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    panel->Select(c.start);
+    panel->SetBlackness(static_cast<Byte>(c.blackness));
+    ResetCounts();
+    Word key = c.key;
+    panel->KeyDown(key, ssCtrl);
+    EXPECT_EQ(panel->Blackness(), c.after) << "key " << c.key << " at " << c.blackness;
+    EXPECT_EQ(changes, c.changes) << "key " << c.key << " at " << c.blackness;
+    EXPECT_EQ(selected, c.selected) << "key " << c.key << " selection " << c.start;
+    EXPECT_EQ(panel->SelectedIndex(), c.start);
+  }
+}
+
+// A window that takes plain Enter as its default button would, and records
+// every key offered to it.
+class DialogForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<std::pair<Word, TShiftState>> offered;
+
+ protected:
+  void WndProc(TMessage& m) override {
+    if (m.Msg == CM_DIALOGKEY) {
+      offered.emplace_back(static_cast<Word>(m.WParam), static_cast<TShiftState>(m.LParam));
+      m.Result = m.WParam == VK_RETURN && m.LParam == 0 ? 1 : 0;
+      return;
+    }
+    TForm::WndProc(m);
+  }
+};
+
+TEST(PanelDialogKeys, ArrowsStayWithThePanelAndEnterGoesToTheWindowFirst) {
+  DialogForm form(nullptr);
+  form.SetClientSize(140, 230);
+  auto* panel = new TestPanel(&form);
+  panel->SetParent(&form);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  panel->SetFocus();
+  ASSERT_TRUE(panel->Focused());
+  EXPECT_EQ(panel->Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
+  int changes = 0, selected = 0;
+  panel->SetOnChange([&](TObject*) { ++changes; });
+  panel->SetOnSelected([&](TObject*) { ++selected; });
+
+  QTest::keyClick(panel->Widget(), Qt::Key_Left);
+  EXPECT_EQ(panel->SelectedIndex(), kWhite - 1);
+  EXPECT_TRUE(form.offered.empty()) << "the panel keeps the arrows";
+  EXPECT_TRUE(panel->Focused());
+
+  QTest::keyClick(panel->Widget(), Qt::Key_Return);
+  ASSERT_EQ(form.offered.size(), 1u);
+  EXPECT_EQ(form.offered[0].first, VK_RETURN);
+  EXPECT_EQ(changes, 1) << "the window took plain Enter";
+
+  QTest::keyClick(panel->Widget(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(form.offered.size(), 2u);
+  EXPECT_EQ(form.offered[1].second, static_cast<TShiftState>(ssCtrl));
+  EXPECT_EQ(selected, 1) << "Ctrl+Enter reaches the panel";
+  form.Close();
+}
+
+// ---- focus -----------------------------------------------------------------------
+
+TEST_F(PanelInput, FocusGainAndLossRepaintAtOnce) {
+  auto* other = new TestPanel(form.get());
+  other->SetTop(300);
+  other->SetParent(form.get());
+  const int before = PaintsBegun();
+  panel->SetFocus();
+  EXPECT_EQ(PaintsBegun(), before + 1) << "SetFocus paints before it returns";
+  EXPECT_EQ(panel->bm->Canvas()->GetPixel(0, 0), ColorToRGB(form->Color()) ^ 0xFFFFFF)
+      << "focus frame drawn";
+  const int focused = PaintsBegun();
+  other->Widget()->setFocus();
+  EXPECT_GE(PaintsBegun(), focused + 1) << "WM_KILLFOCUS paints before it returns";
+  EXPECT_FALSE(panel->Focused());
+  EXPECT_EQ(panel->bm->Canvas()->GetPixel(0, 0), ColorToRGB(form->Color())) << "focus frame gone";
+}
+
+// ---- hints ------------------------------------------------------------------------
+
+TEST_F(PanelInput, HintTextsDescribeTheCellOrTheBlackness) {
+  panel->SetHint(u"Pick a colour");
+  struct Case { const char* what; int blackness; int x, y; const char16_t* text; bool own; } cases[] = {
+      {"swatch Red", 0, 5, 56, u"Name: Red\rRGB (255, 0, 0)\rHTML: #FF0000", true},
+      {"first grey bar", 0, 3, 200, u"RGB (255, 255, 255)\rHTML: #FFFFFF", true},
+      {"honeycomb centre at 50", 50, 54, 143, u"RGB (128, 128, 128)\rHTML: #808080", true},
+      {"first honeycomb cell", 0, 30, 101, u"RGB (0, 255, 255)\rHTML: #00FFFF", true},
+      {"bar at 35", 35, 112, 150, u"Blackness 35%", false},
+      {"preview box", 0, 60, 10, u"Pick a colour", false},
+      {"beside the bar, outside it", 35, 108, kBarY, u"Pick a colour", false},
+  };
+  for (const Case& c : cases) {
+    panel->SetBlackness(static_cast<Byte>(c.blackness));
+    THintInfo info;
+    info.CursorPos = Point(c.x, c.y);
+    info.CursorRect = Rect(0, 0, 120, 210);
+    info.HideTimeout = 1234;
+    info.HintStr = u"left over";
+    const LRESULT result = panel->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(ToUtf8(info.HintStr), ToUtf8(c.text)) << c.what;
+    const bool atPointer = std::u16string_view(c.text) != u"Pick a colour";
+    EXPECT_EQ(info.CursorRect, atPointer ? Rect(c.x, c.y, c.x, c.y) : Rect(0, 0, 120, 210)) << c.what;
+    EXPECT_EQ(info.HideTimeout, c.own ? 5000 : 1234) << c.what;
+  }
+}
+
+TEST_F(PanelInput, TheToolTipShowsTheHintLineByLine) {
+  QWidget* w = panel->Widget();
+  const QPoint at(5, 56);
+  QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
+  QApplication::sendEvent(w, &e);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), "Name: Red\nRGB (255, 0, 0)\nHTML: #FF0000");
+  QToolTip::hideText();
+}
+
+}  // namespace
