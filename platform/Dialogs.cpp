@@ -1,9 +1,12 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "Forms.h"
+#include "Graphics.h"
 #include "StdCtrls.h"
 
 int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
@@ -28,4 +31,18 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
   for (auto& m : map)
     if (pressed == m.q) return m.result;
   return mrCancel;
+}
+
+TColorDialog::TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+bool TColorDialog::Execute() {
+  QWidget* over = QApplication::activeWindow();
+  if (!over && Application && Application->MainForm()) over = Application->MainForm()->Widget();
+  const auto initial = static_cast<DWORD>(ColorToRGB(color_));
+  QColorDialog dialog(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)), over);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QColor chosen = dialog.selectedColor();
+  color_ = RGB(chosen.red(), chosen.green(), chosen.blue());
+  return true;
 }

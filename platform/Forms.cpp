@@ -7,6 +7,8 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
+#include <algorithm>
 #include <map>
 
 #include "Clipboard.h"
@@ -40,6 +42,20 @@ class FormWidget : public Host<QWidget> {
     if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != this)
       if (TWinControl* first = form->FindNextControl(nullptr, true)) first->SetFocus();
   }
+  // Keys that no control kept end up here: Enter, Escape and the letters of
+  // "&" accelerators go to the window's buttons first.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (form && !(e->modifiers() & Qt::ControlModifier)) {
+      const Word key = VirtualKeyFromQt(e->key());
+      const QString text = e->text();
+      const char16_t ch = text.size() == 1 && text[0].isLetterOrNumber() ? text[0].unicode() : 0;
+      if ((key == VK_RETURN || key == VK_ESCAPE || ch != 0) && form->DialogKey(key, ch)) {
+        e->accept();
+        return;
+      }
+    }
+    Host<QWidget>::keyPressEvent(e);
+  }
   // Tab and Shift+Tab walk the window's own tab order.
   bool focusNextPrevChild(bool next) override {
     if (!form) return Host<QWidget>::focusNextPrevChild(next);
@@ -57,12 +73,15 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   SetWidget(w);
   ApplyWindowFlags();
   TControl::SetVisible(false);  // a window shows only when asked to
+  if (Screen) Screen->forms_.push_back(this);
 }
 
 TForm::~TForm() {
-  if (Application && Application->MainForm() == this) {
-    // The main window going means the program is ending.
+  if (Screen) {
+    auto& forms = Screen->forms_;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   }
+  if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
 }
 
 HWND TForm::Handle() { return &static_cast<FormWidget*>(Widget())->handle; }
@@ -122,7 +141,20 @@ void TForm::ApplyWindowFlags() {
   if (shown) w->show();
 }
 
+// A window that sizes itself to its content takes the extent of its visible controls.
+void TForm::FitToContent() {
+  int right = 0, bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    right = std::max(right, c->Left() + c->Width());
+    bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  if (right > 0 && bottom > 0) SetClientSize(right, bottom);
+}
+
 void TForm::PlaceOnScreen() {
+  if (autoSize_) FitToContent();
   if (placed_) return;
   placed_ = true;
   QWidget* w = Widget();
@@ -197,21 +229,88 @@ void TForm::SetModalResult(int m) {
   if (modal_ && m != mrNone) Close();
 }
 
+namespace {
+bool Showing(const TControl* c) {
+  for (; c; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+void CollectButtons(const TWinControl* parent, std::vector<TButton*>& out) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (auto* b = dynamic_cast<TButton*>(c); b && Showing(b)) out.push_back(b);
+    if (auto* wc = dynamic_cast<TWinControl*>(c)) CollectButtons(wc, out);
+  }
+}
+
+// Whether the caption marks `ch` as its accelerator: "&" before it, "&&" being a plain ampersand.
+bool IsAccel(char16_t ch, const String& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return QChar(caption[i + 1]).toUpper() == QChar(ch).toUpper();
+  }
+  return false;
+}
+}  // namespace
+
+bool TForm::DialogKey(Word Key, char16_t Char) {
+  std::vector<TButton*> buttons;
+  CollectButtons(this, buttons);
+  TButton* target = nullptr;
+  auto first = [&](auto pred) {
+    auto it = std::find_if(buttons.begin(), buttons.end(), pred);
+    return it == buttons.end() ? nullptr : *it;
+  };
+  if (Key == VK_RETURN) {
+    // A focused button takes Enter itself; otherwise the default button does.
+    target = first([](TButton* b) { return b->Focused(); });
+    if (!target) target = first([](TButton* b) { return b->Default(); });
+  } else if (Key == VK_ESCAPE) {
+    target = first([](TButton* b) { return b->Cancel(); });
+  } else if (Char != 0) {
+    target = first([Char](TButton* b) { return IsAccel(Char, b->Caption()); });
+  }
+  if (!target) return false;
+  target->Click();
+  return true;
+}
+
 int TForm::ShowModal() {
   auto* fw = static_cast<FormWidget*>(Widget());
+  // The window stands over the one that was active, else over the main window.
+  QWidget* over = QApplication::activeWindow();
+  if ((!over || over == fw) && Application && Application->MainForm() && Application->MainForm() != this)
+    over = Application->MainForm()->Widget();
+  if (over == fw || (over && !over->isVisible())) over = nullptr;
+
   modal_ = true;
   modalResult_ = mrNone;
   fw->setWindowModality(Qt::ApplicationModal);
+  fw->winId();
+  if (QWindow* h = fw->windowHandle()) h->setTransientParent(over ? over->windowHandle() : nullptr);
   QEventLoop loop;
   fw->modalLoop = &loop;
+  // Every way out, an exception passing included, leaves the window hidden and no longer modal.
+  struct Restore {
+    TForm* form;
+    FormWidget* fw;
+    ~Restore() {
+      fw->modalLoop = nullptr;
+      form->modal_ = false;
+      if (form->Visible()) form->TControl::SetVisible(false);
+      fw->setWindowModality(Qt::NonModal);
+      if (QWindow* h = fw->windowHandle()) h->setTransientParent(nullptr);
+    }
+  } restore{this, fw};
   SetVisible(true);
-  fw->raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) fw->raise();  // nothing to stack there
   fw->activateWindow();
-  if (fw->isVisible()) loop.exec(QEventLoop::DialogExec);
-  fw->modalLoop = nullptr;
-  modal_ = false;
-  fw->setWindowModality(Qt::NonModal);
-  if (Visible()) TControl::SetVisible(false);
+  if (fw->isVisible() && modalResult_ == mrNone) loop.exec(QEventLoop::DialogExec);
   return modalResult_;
 }
 

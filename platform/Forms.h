@@ -47,6 +47,10 @@ class TForm : public TWinControl {
   bool Modal() const { return modal_; }
   // The window's handle, as the capture and the clipboard take it.
   HWND Handle();
+  // Presses the button that a dialog key names: Enter the focused button or
+  // else the default one, Escape the cancel button, a letter the button whose
+  // caption marks it with "&". False when no button answers to the key.
+  bool DialogKey(Word Key, char16_t Char);
 
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
@@ -62,6 +66,7 @@ class TForm : public TWinControl {
   void ApplyWindowFlags();
   void PlaceOnScreen();
   bool CloseQuery();
+  void FitToContent();
 
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
@@ -93,6 +98,8 @@ class TApplication : public TComponent {
   void ProcessMessages();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // Makes a window the main window; a window that goes away stops being it.
+  void SetMainForm(TForm* Form) { mainForm_ = Form; }
   // Whether the clipboard text this program set outlives it (on by default).
   void SetKeepClipboardOnExit(bool keep) { keepClipboard_ = keep; }
 
@@ -124,7 +131,13 @@ class TScreen : public TComponent {
   // cursor back to the window under the pointer.
   void SetCursor(TCursor n);
 
+  // Every window that exists right now, in creation order.
+  int FormCount() const { return static_cast<int>(forms_.size()); }
+  TForm* Forms(int i) const { return forms_.at(static_cast<size_t>(i)); }
+
  private:
+  friend class TForm;
+  std::vector<TForm*> forms_;
   std::map<TCursor, HCURSOR> cursors_;
   TCursor cursor_ = crDefault;
 };

@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "Forms.h"
 #include "QtHost_p.h"
 
 namespace {
@@ -27,8 +28,9 @@ void TLabel::Paint() {
   p.fillRect(dc->image.rect(), ToQColor(EffectiveBackground()));
   p.setFont(ToQFont(*Font()));
   p.setPen(ToQColor(Font()->Color()));
-  // Labels draw from their top-left corner, one line, cut at their edges.
-  p.drawText(dc->image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, Q(Text()));
+  // Labels draw from their top-left corner, cut at their edges; one line unless they wrap.
+  const int wrap = wordWrap_ ? Qt::TextWordWrap : 0;
+  p.drawText(dc->image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | wrap, Q(Text()));
 }
 
 // ---- edit --------------------------------------------------------------------
@@ -116,7 +118,14 @@ void TButton::SetText(const String& t) {
   static_cast<QPushButton*>(Widget())->setText(Q(t));
 }
 
-void TButton::Click() { TWinControl::Click(); }
+void TButton::Click() {
+  if (modalResult_ != mrNone) {
+    TWinControl* top = this;
+    while (top->Parent()) top = top->Parent();
+    if (auto* form = dynamic_cast<TForm*>(top)) form->SetModalResult(modalResult_);
+  }
+  TWinControl::Click();
+}
 
 void TButton::SetDefault(bool d) {
   default_ = d;

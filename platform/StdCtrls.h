@@ -10,6 +10,9 @@ class TLabel : public TGraphicControl {
   explicit TLabel(TComponent* AOwner);
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool t) { transparent_ = t; Invalidate(); }
+  // Breaks the text into lines at word boundaries to fit the label's width.
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool w) { wordWrap_ = w; Invalidate(); }
 
  protected:
   void Paint() override;
@@ -17,6 +20,7 @@ class TLabel : public TGraphicControl {
 
  private:
   bool transparent_ = true;
+  bool wordWrap_ = false;
 };
 
 enum class TBorderStyle { bsNone, bsSingle };
@@ -49,7 +53,8 @@ class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* AOwner);
   void SetText(const String& t) override;
-  // Simulates a press, as the keyboard or a mouse click would.
+  // Simulates a press, as the keyboard or a mouse click would. A button with a
+  // modal result hands it to its window first, which ends a modal showing.
   void Click() override;
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult m) { modalResult_ = m; }

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Writes DelphiColors.png, the named-colour chart: 406 x 485, 24 bits per pixel.
+
+The lines, fills and swatches are laid down pixel by pixel here; ImageMagick
+renders only the texts (Tahoma from fonts-wine), which are then copied in.
+Run it after changing the chart; the PNG is committed."""
+import struct
+import subprocess
+import sys
+import zlib
+
+WIDTH, HEIGHT = 406, 485
+FONT_DIR = "/usr/share/wine/fonts"
+TEXT_PX = 11                      # character height of every text, in pixels
+TEXT_INDENT = 7                   # body text starts this far right of its column's left edge
+
+BAND = (0xF3, 0xF3, 0xF3)         # header rows 0, 1, 23 and the leftmost column
+HEADER = (0xFF, 0xFF, 0xFF)       # header rows 2 to 22
+DIVIDER = (0xE3, 0xE3, 0xE3)      # vertical lines between the columns, below the header
+ROW_LINE = (0xCC, 0xCC, 0xCC)     # the line under each row
+CELL = (0xEE, 0xEE, 0xEE)
+
+HEADER_BOTTOM = 23                # last row of the header band
+FIRST_ROW_TOP = 24
+# (heading, first x, last x) of each column.
+COLUMNS = [("Value", 1, 96), ("Meaning", 98, 276), ("Hex Value", 278, 360), ("Color", 362, 405)]
+DIVIDERS = [97, 277, 361]
+
+# Value, meaning, hex text, swatch as drawn (RRGGBB). Some swatches differ from their text on purpose.
+ROWS = [
+    ("clNone", "Represents no colors (black)", "$1FFFFFFF", 0x000000),
+    ("clAqua", "Aqua", "$FFFF00", 0x00FFFF),
+    ("clBlack", "Black", "$000000", 0x000000),
+    ("clBlue", "Blue", "$FF0000", 0x0000FF),
+    ("clCream", "Cream", "$F0FBFF", 0xF0FBFF),
+    ("clDkGray", "Dark Grey", "$808080", 0x808080),
+    ("clFuchsia", "Fuchsia", "$FF00FF", 0xFF00FF),
+    ("clGray", "Gray", "$808080", 0x808080),
+    ("clGreen", "Green", "$008000", 0x008000),
+    ("clLime", "Lime Green", "$00FF00", 0x00FF00),
+    ("clLtGray", "Light Gray", "$C0C0C0", 0xD3D3D3),
+    ("clMaroon", "Maroon", "$000080", 0x800000),
+    ("clMedGray", "Medium Gray", "$A4A0A0", 0xA4A0A0),
+    ("clMoneyGreen", "Mint Green", "$C0DCC0", 0xC0DCC0),
+    ("clNavy", "Navy Blue", "$800000", 0x000080),
+    ("clOlive", "Olive Green", "$008080", 0x808000),
+    ("clPurple", "Purple", "$800080", 0x800080),
+    ("clRed", "Red", "$0000FF", 0xFF0000),
+    ("clSilver", "Silver", "$C0C0C0", 0xC0C0C0),
+    ("clSkyBlue", "Sky Blue", "$F0CAA6", 0x87CEEB),
+    ("clTeal", "Teal", "$808000", 0x008080),
+    ("clWhite", "White", "$FFFFFF", 0xFFFFFF),
+    ("clYellow", "Yellow", "$00FFFF", 0xFFFF00),
+]
+ROW_HEIGHT = 19
+TALL_ROW = 9                      # "clLime" is one pixel taller
+assert len(ROWS) == 23
+
+
+def row_spans():
+    """(top, height) of each body row; a one-pixel line follows each."""
+    top = FIRST_ROW_TOP
+    for i in range(len(ROWS)):
+        h = ROW_HEIGHT + (1 if i == TALL_ROW else 0)
+        yield top, h
+        top += h + 1
+
+
+def rgb(v):
+    return ((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)
+
+
+def render_text(text, background, bold):
+    """The text on its background as rows of RGB tuples, one line high."""
+    font = f"{FONT_DIR}/{'tahomabd' if bold else 'tahoma'}.ttf"
+    ppm = subprocess.run(
+        ["convert", "-background", "#%02X%02X%02X" % background, "-fill", "black", "-font", font,
+         "-density", "72", "-pointsize", str(TEXT_PX), "label:" + text, "-depth", "8", "ppm:-"],
+        check=True, capture_output=True).stdout
+    # P6 header: magic, width, height, maxval, each followed by whitespace.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not ppm[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(ppm[start:pos])
+    pos += 1
+    w, h = int(fields[1]), int(fields[2])
+    data = ppm[pos:]
+    return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+
+
+def paste(img, text_px, left, top, right, bottom):
+    """Copies the text in, clipped to the box [left, right] x [top, bottom]."""
+    for dy, line in enumerate(text_px):
+        y = top + dy
+        if y > bottom:
+            break
+        for dx, px in enumerate(line):
+            x = left + dx
+            if x > right:
+                break
+            if y >= top and x >= left:
+                img[y][x] = px
+
+
+def build():
+    img = [[CELL] * WIDTH for _ in range(HEIGHT)]
+    # Header band.
+    for y in range(HEADER_BOTTOM + 1):
+        for x in range(WIDTH):
+            img[y][x] = BAND if y in (0, 1, HEADER_BOTTOM) else HEADER
+    header_text_top, header_text_bottom = 2, HEADER_BOTTOM - 1
+    for heading, first, last in COLUMNS:
+        t = render_text(heading, HEADER, bold=True)
+        w, h = len(t[0]), len(t)
+        left = first + (last - first + 1 - w) // 2
+        top = header_text_top + (header_text_bottom - header_text_top + 1 - h) // 2
+        paste(img, t, left, top, last, header_text_bottom)
+    # Body: cells, dividers, swatches, texts, then the line under each row.
+    for (value, meaning, hex_text, swatch), (top, h) in zip(ROWS, row_spans()):
+        bottom = top + h - 1
+        for y in range(top, bottom + 1):
+            for x in DIVIDERS:
+                img[y][x] = DIVIDER
+            for x in range(COLUMNS[3][1], COLUMNS[3][2] + 1):
+                img[y][x] = rgb(swatch)
+        for text, (_, first, last) in zip((value, meaning, hex_text), COLUMNS):
+            t = render_text(text, CELL, bold=False)
+            paste(img, t, first + TEXT_INDENT, top + (h - len(t)) // 2, last, bottom)
+        for x in range(WIDTH):
+            img[bottom + 1][x] = ROW_LINE
+    # The leftmost column runs the whole height.
+    for y in range(HEIGHT):
+        img[y][0] = BAND
+    return img
+
+
+def write_png(path, img):
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in img)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", len(img[0]), len(img), 8, 2, 0, 0, 0)  # 8 bits, RGB
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
+
+
+if __name__ == "__main__":
+    out = sys.argv[1] if len(sys.argv) > 1 else __file__.rsplit("/", 1)[0] + "/DelphiColors.png"
+    write_png(out, build())
