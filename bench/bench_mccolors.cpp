@@ -1,6 +1,8 @@
-// Cost of laying out the hexagon picker and of matching a colour against its
-// cells, each against a floor measured in the same run: one walk over the
-// cell list that only reads every cell's stored colour.
+// Cost of laying out the hexagon picker, of matching a colour against its
+// cells, of hit-testing a point and of one full paint, each against a floor
+// measured in the same run: for the cell work one walk over the cell list
+// that only reads every cell's stored colour; for the paint, filling the
+// panel's bitmap once and copying it out, the least any paint must do.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include "Forms.h"
 #include "MCColors.h"
+#include "Messages.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ class Panel : public TMCColorPanel {
  public:
   Panel() : TMCColorPanel(nullptr) {}
   using TMCColorPanel::BuildCells;
+  using TMCColorPanel::CellAtPos;
   const TCellsList& Cells() const { return *FColorCells; }
 };
 
@@ -44,6 +48,33 @@ void SetColorFullWalk(benchmark::State& state) {
   p.SetBlackness(static_cast<Byte>(state.range(0)));
   for (auto _ : state) p.SetColor(kNoCellHasIt);
   if (p.Color() != clWhite) state.SkipWithError("a cell matched the colour");
+}
+
+// Left of the blackness bar, below the swatches and beside the honeycomb:
+// every cell is tried, each honeycomb cell with its own region.
+void CellAtPosNoCell(benchmark::State& state) {
+  Panel p;
+  for (auto _ : state) benchmark::DoNotOptimize(p.CellAtPos(107, 110));
+  if (p.CellAtPos(107, 110)) state.SkipWithError("a cell lies at the probe point");
+}
+
+void PaintFloor(benchmark::State& state) {
+  TBitmap picture, target;
+  picture.SetSize(120, 210);
+  target.SetSize(120, 210);
+  for (auto _ : state) {
+    picture.Canvas()->FillRect(Rect(0, 0, 120, 210));
+    BitBlt(target.Canvas()->Handle(), 0, 0, 120, 210, picture.Canvas()->Handle(), 0, 0, SRCCOPY);
+  }
+}
+
+// A default panel, White selected, drawn into a bitmap's device context.
+void FullPaint(benchmark::State& state) {
+  Panel p;
+  TBitmap target;
+  target.SetSize(p.Width(), p.Height());
+  const auto dc = reinterpret_cast<WPARAM>(target.Canvas()->Handle());
+  for (auto _ : state) p.Perform(WM_PAINT, dc);
 }
 
 // Keeps each benchmark's time per iteration so the ratios can be printed; with
@@ -76,16 +107,24 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BuildCells", BuildCells)->Unit(benchmark::kNanosecond);
   benchmark::RegisterBenchmark("SetColorFullWalk", SetColorFullWalk)
       ->ArgName("blackness")->Arg(0)->Arg(50)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("CellAtPosNoCell", CellAtPosNoCell)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("PaintFloor", PaintFloor)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("FullPaint", FullPaint)->Unit(benchmark::kNanosecond);
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto floor = reporter.nsPerOp.find("CellWalkFloor");
-  if (floor == reporter.nsPerOp.end() || floor->second <= 0) return 0;
-  for (const auto& [name, ns] : reporter.nsPerOp)
-    if (name != floor->first)
-      std::printf("ratio: %s %.1f ns / floor %.1f ns = %.2f\n", name.c_str(), ns, floor->second,
-                  ns / floor->second);
+  // The paint has its own floor; everything else walks the cells.
+  auto floorOf = [](const std::string& name) {
+    return name.rfind("FullPaint", 0) == 0 ? std::string("PaintFloor") : std::string("CellWalkFloor");
+  };
+  for (const auto& [name, ns] : reporter.nsPerOp) {
+    if (name == "CellWalkFloor" || name == "PaintFloor") continue;
+    const auto floor = reporter.nsPerOp.find(floorOf(name));
+    if (floor == reporter.nsPerOp.end() || floor->second <= 0) continue;
+    std::printf("ratio: %s %.1f ns / %s %.1f ns = %.2f\n", name.c_str(), ns, floor->first.c_str(),
+                floor->second, ns / floor->second);
+  }
   return 0;
 }

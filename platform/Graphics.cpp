@@ -20,15 +20,40 @@ constexpr QRgb kRgbMask = 0x00FFFFFF;
 
 // Writes or inverts single pixels of an image, clipped to it.
 struct Plotter {
-  QImage& img;
+  Plotter(QImage& img, QRgb c, bool x)
+      : bits(reinterpret_cast<uchar*>(img.bits())), stride(img.bytesPerLine()), width(img.width()),
+        height(img.height()), colour(c), xorMode(x) {}
+  uchar* bits;
+  qsizetype stride;
+  int width, height;
   QRgb colour;
   bool xorMode;
   void operator()(int x, int y) const {
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
-    QRgb& px = reinterpret_cast<QRgb*>(img.scanLine(y))[x];
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    QRgb& px = reinterpret_cast<QRgb*>(bits + y * stride)[x];
     px = xorMode ? (px ^ (colour & kRgbMask)) : colour;
   }
 };
+
+long long FloorDiv(long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+
+// The first pixel column at or right of each edge's crossing with row y, for
+// the edges that cross it (upper end in, lower end out), sorted: under the
+// alternate rule the row is covered from the first to the second, the third
+// to the fourth, and so on; the same pixels PolygonCovers holds.
+void RowCrossings(const TPoint* pts, int count, int y, std::vector<int>& out) {
+  out.clear();
+  for (int i = 0; i < count; ++i) {
+    TPoint a = pts[i], b = pts[(i + 1) % count];
+    if (a.Y == b.Y) continue;
+    if (a.Y > b.Y) std::swap(a, b);
+    if (y < a.Y || y >= b.Y) continue;
+    const long long d = b.Y - a.Y;
+    const long long n = static_cast<long long>(y - a.Y) * (b.X - a.X);
+    out.push_back(static_cast<int>(a.X + FloorDiv(n + d - 1, d)));
+  }
+  std::sort(out.begin(), out.end());
+}
 
 void FillSpan(QImage& img, int y, int x0, int x1, QRgb colour) {
   if (y < 0 || y >= img.height()) return;
@@ -171,12 +196,20 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
     bottom = std::max(bottom, Points[i].Y);
   }
   if (Brush.Style == TBrushStyle::bsSolid && Count >= 3) {
-    const Plotter plot{*img, ToQRgb(ColorToRGB(Brush.Color)), xorMode};
-    const int y0 = std::max(top, 0), y1 = std::min(bottom, img->height());
-    const int x0 = std::max(left, 0), x1 = std::min(right, img->width());
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (PolygonCovers(Points, Count, false, x, y) && !(xorMode && Contains(outline, x, y))) plot(x, y);
+    const QRgb fill = ToQRgb(ColorToRGB(Brush.Color));
+    const Plotter plot{*img, fill, xorMode};
+    std::vector<int> cross;
+    for (int y = std::max(top, 0); y < std::min(bottom, img->height()); ++y) {
+      RowCrossings(Points, Count, y, cross);
+      for (size_t k = 0; k + 1 < cross.size(); k += 2) {
+        if (!xorMode) {
+          FillSpan(*img, y, cross[k], cross[k + 1], fill);
+          continue;
+        }
+        for (int x = cross[k]; x < cross[k + 1]; ++x)
+          if (!Contains(outline, x, y)) plot(x, y);
+      }
+    }
   }
   const Plotter plot{*img, ToQRgb(ColorToRGB(Pen.Color)), xorMode};
   for (const QPoint& p : outline) plot(p.x(), p.y());
@@ -287,11 +320,10 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     const auto* sl = reinterpret_cast<const QRgb*>(s->constScanLine(syy));
     auto* dl = reinterpret_cast<QRgb*>(d->scanLine(dy));
     if (sw == w) {  // one to one across: a straight row copy
-      int from = clip.left(), to = clip.right();
-      for (int dx = from; dx <= to; ++dx) {
-        const int sxx = sx + (dx - x);
-        if (sxx >= 0 && sxx < s->width()) dl[dx] = sl[sxx];
-      }
+      // Only the columns that have a source pixel are copied.
+      const int from = std::max(clip.left(), x - sx);
+      const int to = std::min(clip.right(), x - sx + s->width() - 1);
+      if (from <= to) std::copy(sl + sx + (from - x), sl + sx + (to - x) + 1, dl + from);
     } else {
       for (int dx = clip.left(); dx <= clip.right(); ++dx) {
         const int sxx = sx + static_cast<int>((static_cast<long long>(dx - x) * sw) / w);
