@@ -331,14 +331,65 @@ TEST_F(PanelInput, HintTextsDescribeTheCellOrTheBlackness) {
   }
 }
 
-TEST_F(PanelInput, TheToolTipShowsTheHintLineByLine) {
-  QWidget* w = panel->Widget();
-  const QPoint at(5, 56);
+void AskForHint(QWidget* w, QPoint at) {
   QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
   QApplication::sendEvent(w, &e);
-  EXPECT_TRUE(QToolTip::isVisible());
+}
+
+TEST_F(PanelInput, TheToolTipShowsTheHintLineByLineAndGoesAtTheNextMove) {
+  QWidget* w = panel->Widget();
+  AskForHint(w, QPoint(5, 56));
+  ASSERT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text().toStdString(), "Name: Red\nRGB (255, 0, 0)\nHTML: #FF0000");
+  // The hint's rectangle is empty at the pointer: one pixel on, it goes.
+  SendMouse(w, QEvent::MouseMove, QPoint(6, 56), Qt::NoButton);
+  QTest::qWait(500);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(PanelInput, ThePanelsOwnHintStaysWhileThePointerMovesOverIt) {
+  panel->SetHint(u"Pick a colour");
+  QWidget* w = panel->Widget();
+  AskForHint(w, QPoint(60, 10));
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), "Pick a colour");
+  SendMouse(w, QEvent::MouseMove, QPoint(70, 12), Qt::NoButton);
+  QTest::qWait(500);
+  EXPECT_TRUE(QToolTip::isVisible()) << "the whole control is the hint's rectangle";
   QToolTip::hideText();
+  QTest::qWait(500);
+}
+
+// A control that keeps its hint up for a fifth of a second only.
+class BriefHint : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+
+ protected:
+  void WndProc(TMessage& m) override {
+    if (m.Msg == CM_HINTSHOW) HintInfoOf(m)->HideTimeout = 200;
+    TWinControl::WndProc(m);
+  }
+};
+
+TEST(Hints, TheToolTipHonoursHideTimeoutAndAControlWithoutShowHintShowsNone) {
+  TForm form(nullptr);
+  form.SetClientSize(100, 100);
+  auto* brief = new BriefHint(&form);
+  brief->SetBounds(0, 0, 50, 50);
+  brief->SetParent(&form);
+  brief->SetHint(u"brief");
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  AskForHint(brief->Widget(), QPoint(10, 10));
+  EXPECT_FALSE(QToolTip::isVisible()) << "ShowHint is off";
+  brief->SetShowHint(true);
+  AskForHint(brief->Widget(), QPoint(10, 10));
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), "brief");
+  QTest::qWait(800);
+  EXPECT_FALSE(QToolTip::isVisible());
+  form.Close();
 }
 
 }  // namespace
