@@ -85,10 +85,24 @@ void BottomStrip(TForm*, TComponent* c) {
   p->SetBevelInner(TBevelCut::bvLowered);
 }
 
-void AboutLink(TForm*, TComponent* c) { static_cast<TLabel*>(c)->SetCursor(crHandPoint); }
+void AboutLink(TForm* f, TComponent* c) {
+  auto* l = static_cast<TLabel*>(c);
+  l->SetCursor(crHandPoint);
+  TMainForm* m = M(f);
+  l->OnClick = [m](TObject* s) { m->Label2Click(s); };
+}
 
-void Swatch(TForm*, TComponent* c) {
+// A button's click goes to one of the window's handlers.
+template <void (TMainForm::*Handler)(TObject*)>
+void ClickTo(TForm* f, TComponent* c) {
+  TMainForm* m = M(f);
+  static_cast<TButton*>(c)->OnClick = [m](TObject* s) { (m->*Handler)(s); };
+}
+
+void Swatch(TForm* f, TComponent* c) {
   auto* p = static_cast<TPanel*>(c);
+  TMainForm* m = M(f);
+  p->OnClick = [m](TObject* s) { m->ColorPanelClick(s); };
   p->SetBevelOuter(TBevelCut::bvNone);
   p->SetBevelInner(TBevelCut::bvNone);
   p->SetParentBackground(false);
@@ -139,7 +153,9 @@ const TLayoutRow kRows[] = {
     {FIELD(TEdit, DecOutEdit), nullptr, 262, 165, 73, 14, u"0", &kCourier, kWindowColor, 0, 19, OutputEdit},
     {FIELD(TEdit, DelphiOutEdit), nullptr, 262, 145, 91, 14, u"$00000000", &kCourier, kWindowColor, 0, 18,
      OutputEdit},
-    {FIELD(TButton, ColorBtn1), nullptr, 8, 52, 64, 38, u"Color Dialog 1", &kTahoma, kNoColor, 0, 0, nullptr},
+    {FIELD(TColorDialog, ColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
+    {FIELD(TButton, ColorBtn1), nullptr, 8, 52, 64, 38, u"Color Dialog 1", &kTahoma, kNoColor, 0, 0,
+     ClickTo<&TMainForm::ColorBtn1Click>},
     {FIELD(TRadioGroup, RadioGroup1), nullptr, 81, 4, 105, 174, u" String Form ", &kTahoma, kNoColor, 0, 3,
      StringForms},
     {FIELD(TPanel, ConPanel), nullptr, 0, 184, 469, 33, nullptr, nullptr, kWindowColor, 0, 20, BottomStrip},
@@ -147,13 +163,17 @@ const TLayoutRow kRows[] = {
      AboutLink},
     {FIELD(TCheckBox, CheckBox1), "ConPanel", 8, 8, 113, 17, u"Close on selection", &kTahomaNavy, kNoColor, 0, 0,
      nullptr},
-    {FIELD(TButton, ColorBtn2), nullptr, 8, 96, 64, 38, u"Color Dialog 2", &kTahoma, kNoColor, 0, 1, nullptr},
+    {FIELD(TButton, ColorBtn2), nullptr, 8, 96, 64, 38, u"Color Dialog 2", &kTahoma, kNoColor, 0, 1,
+     ClickTo<&TMainForm::ColorBtn2Click>},
+    {FIELD(TMCColorDialog, MCColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
     {FIELD(TPanel, ColorPanel), nullptr, 200, 8, 60, 111, nullptr, nullptr, clBlack, 0, 4, Swatch},
-    {FIELD(TButton, ButtonWeb216), "ColorPanel", 8, 58, 44, 20, u"Web", &kTahoma, kNoColor, 0, 0, nullptr},
-    {FIELD(TButton, InvertBtn), "ColorPanel", 8, 84, 44, 20, u"Invert", &kTahoma, kNoColor, 0, 1, nullptr},
+    {FIELD(TButton, ButtonWeb216), "ColorPanel", 8, 58, 44, 20, u"Web", &kTahoma, kNoColor, 0, 0,
+     ClickTo<&TMainForm::ButtonWeb216Click>},
+    {FIELD(TButton, InvertBtn), "ColorPanel", 8, 84, 44, 20, u"Invert", &kTahoma, kNoColor, 0, 1,
+     ClickTo<&TMainForm::InvertBtnClick>},
     {FIELD(TButton, ColorPickBtn), nullptr, 8, 140, 64, 38, u"Copy to Clipboard", &kTahoma, kNoColor, 0, 2, CopyButton},
     {FIELD(TButton, DelphiColorsBtn), nullptr, 384, 140, 77, 38, u"Named colors in Delphi", nullptr, kNoColor, 0, 21,
-     nullptr},
+     ClickTo<&TMainForm::DelphiColorsBtnClick>},
     {FIELD(TTimer, Timer1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, SamplingTimer},
 };
 

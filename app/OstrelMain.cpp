@@ -2,8 +2,12 @@
 
 #include "Clipboard.h"
 #include "ColorText.h"
+#include "DelphiColors.h"
 #include "Dialogs.h"
+#include "U_about.h"
 #include "WinApi.h"
+
+#include <memory>
 
 TMainForm* MainForm = nullptr;
 
@@ -167,4 +171,63 @@ void TMainForm::ColorPickBtnClick(TObject* Sender) {
 
 void TMainForm::ClipboardErrorHandler(TObject*) {
   MessageDlg(u"Cannot open clipboard", TMsgDlgType::mtError, mbOK, 0);
+}
+
+// ---- colour commands --------------------------------------------------------------
+
+int WebSafeLevel(int Value) {
+  constexpr int kStep = 51;  // 255 / 5: six levels per channel
+  return (Value / kStep + (Value % kStep > kStep / 2 ? 1 : 0)) * kStep;
+}
+
+TColor TMainForm::WebSafeColor(TColor Color) const {
+  const auto c = static_cast<DWORD>(Color);
+  return RGB(WebSafeLevel(GetRValue(c)), WebSafeLevel(GetGValue(c)), WebSafeLevel(GetBValue(c)));
+}
+
+void TMainForm::WriteChannels(TColor Color) {
+  const auto c = static_cast<DWORD>(Color);
+  UpDownR->SetPosition(GetRValue(c));
+  UpDownG->SetPosition(GetGValue(c));
+  UpDownB->SetPosition(GetBValue(c));
+}
+
+void TMainForm::ButtonWeb216Click(TObject*) {
+  // All three channels are snapped from the colour before the first write.
+  WriteChannels(WebSafeColor(ColorPanel->Color()));
+}
+
+void TMainForm::InvertBtnClick(TObject*) {
+  UpDownR->SetPosition(255 - UpDownR->Position());
+  UpDownG->SetPosition(255 - UpDownG->Position());
+  UpDownB->SetPosition(255 - UpDownB->Position());
+}
+
+void TMainForm::ColorPanelClick(TObject*) {
+  ButtonWeb216->SetVisible(!ButtonWeb216->Visible());
+  InvertBtn->SetVisible(!InvertBtn->Visible());
+}
+
+// Neither dialog is preset: each opens on the colour last confirmed in it.
+void TMainForm::ColorBtn1Click(TObject*) {
+  if (!ColorDialog1->Execute()) return;
+  WriteChannels(ColorDialog1->Color());
+}
+
+void TMainForm::ColorBtn2Click(TObject*) {
+  if (!MCColorDialog1->Execute()) return;
+  WriteChannels(MCColorDialog1->Color());
+}
+
+// ---- secondary windows --------------------------------------------------------------
+
+// Each opening builds the window afresh from its layout and frees it when the showing ends.
+void TMainForm::Label2Click(TObject*) {
+  auto box = std::make_unique<TAboutBox>(nullptr);
+  box->ShowModal();
+}
+
+void TMainForm::DelphiColorsBtnClick(TObject*) {
+  auto chart = std::make_unique<TDelphiColorsForm>(nullptr);
+  chart->ShowModal();
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "ComCtrls.h"
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "MCColorDialog.h"
 #include "StdCtrls.h"
 #include "ThinTrackBar.h"
 
@@ -34,6 +36,7 @@ class TMainForm : public TForm {
   TEdit* DecOutEdit = nullptr;
   TLabel* DelphiOutLbl = nullptr;
   TEdit* DelphiOutEdit = nullptr;
+  TColorDialog* ColorDialog1 = nullptr;
   TButton* ColorBtn1 = nullptr;
   TRadioGroup* RadioGroup1 = nullptr;
   TButton* ColorPickBtn = nullptr;
@@ -42,6 +45,7 @@ class TMainForm : public TForm {
   TCheckBox* CheckBox1 = nullptr;
   TLabel* Label2 = nullptr;
   TButton* ColorBtn2 = nullptr;
+  TMCColorDialog* MCColorDialog1 = nullptr;
   TPanel* ColorPanel = nullptr;
   TButton* ButtonWeb216 = nullptr;
   TButton* InvertBtn = nullptr;
@@ -59,15 +63,31 @@ class TMainForm : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
   void ColEditChange(TObject* Sender);
   void OutBoxPaint(TObject* Sender);
+  void ColorBtn1Click(TObject* Sender);
+  void InvertBtnClick(TObject* Sender);
   void ColorPickBtnClick(TObject* Sender);
   void ClipboardErrorHandler(TObject* Sender);
+  void Label2Click(TObject* Sender);
+  void ColorBtn2Click(TObject* Sender);
+  void ButtonWeb216Click(TObject* Sender);
+  void ColorPanelClick(TObject* Sender);
   void Timer1Timer(TObject* Sender);
   void Image1StartDrag(TObject* Sender, TDragObject*& DragObject);
   void Image1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
+  void DelphiColorsBtnClick(TObject* Sender);
 
   // Draws gradient bar 1 (red), 2 (green) or 3 (blue); any other number draws nothing.
   void DrawGrad(int BoxNum);
+  // The nearest colour of the 216-colour web palette, each channel snapped on its own.
+  TColor WebSafeColor(TColor Color) const;
+
+ private:
+  // Every command sets the colour the same way: red, green, blue, one write each.
+  void WriteChannels(TColor Color);
 };
+
+// The nearest multiple of 51 to a channel value 0..255 (no ties: 51 is odd).
+int WebSafeLevel(int Value);
 
 extern TMainForm* MainForm;
 

@@ -1,0 +1,38 @@
+#include "DelphiColors.h"
+
+namespace {
+
+void Chart(TForm* f, TComponent* c) {
+  auto* image = static_cast<TImage*>(c);
+  image->LoadPicture(":/DelphiColors.png");
+  image->SetHint(u"Click to close.");
+  image->SetShowHint(true);
+  auto* form = static_cast<TDelphiColorsForm*>(f);
+  image->OnClick = [form](TObject* s) { form->Image1Click(s); };
+}
+
+#define FIELD(T, name) &MakeInto<TDelphiColorsForm, T, &TDelphiColorsForm::name>, #name
+
+const TLayoutRow kRows[] = {
+    {FIELD(TImage, Image1), nullptr, 0, 0, 406, 485, nullptr, nullptr, kNoColor, 0, kNoTab, Chart},
+};
+
+#undef FIELD
+}  // namespace
+
+TDelphiColorsForm::TDelphiColorsForm(TComponent* AOwner) : TForm(AOwner) {
+  SetName("DelphiColorsForm");
+  SetCaption(u"DelphiColorsForm");
+  SetBorderStyle(TFormBorderStyle::bsNone);
+  SetAutoSize(true);
+  SetClientSize(406, 485);
+  SetColor(clBtnFace);
+  Font()->SetName("Tahoma");
+  Font()->SetHeight(-11);
+  SetPosition(TPosition::poScreenCenter);
+  LoadLayout(this, kRows, std::size(kRows));
+  DoCreate();
+}
+
+// Shown modally, closing ends the showing with cancel; the opener frees the window.
+void TDelphiColorsForm::Image1Click(TObject*) { Close(); }

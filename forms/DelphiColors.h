@@ -1,0 +1,15 @@
+// The named-colour chart: a borderless window showing one picture, the table
+// of the language's 23 colour constants; a click on it closes the window.
+#pragma once
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+
+class TDelphiColorsForm : public TForm {
+ public:
+  explicit TDelphiColorsForm(TComponent* AOwner);
+
+  TImage* Image1 = nullptr;
+
+  void Image1Click(TObject* Sender);
+};
