@@ -14,6 +14,7 @@
 namespace {
 
 constexpr TColor kOrange = 0x0066FF;  // a named swatch
+constexpr int kFirstHexagonForTest = 40;  // the honeycomb follows the 40 named swatches
 
 // The dialog's window and its three controls, found from the modal widget.
 struct Shown {
@@ -52,6 +53,7 @@ class CellProbe : public TMCColorPanel {
  public:
   CellProbe() : TMCColorPanel(nullptr) {}
   using TMCColorPanel::GetCellColor;
+  using TMCColorPanel::rcPreview;
   int Count() const { return FColorCells->Count(); }
   PCell Cell(int i) const { return FColorCells->Cells(i); }
 };
@@ -232,6 +234,41 @@ TEST_F(HexagonDialogTest, ReopensAtTheBlacknessAndHoneycombCellOfTheLastOk) {
   }));
   EXPECT_EQ(dialog.Color(), shown);
   EXPECT_EQ(dialog.Blackness(), 40);
+}
+
+TEST_F(HexagonDialogTest, DoubleClickOnACellClosesAtOnceWithItsEffectiveColour) {
+  CellProbe probe;
+  probe.SetBlackness(30);
+  struct Pick {
+    int index;
+    const char* kind;
+  } picks[] = {{9, "swatch \"Orange\""}, {kFirstHexagonForTest + 20, "honeycomb cell"}, {probe.Count() - 3, "grey"}};
+  dialog.SetBlackness(30);
+  for (const Pick& pick : picks) {
+    const PCell cell = probe.Cell(pick.index);
+    const TPoint at = cell->ck == ckHexagon
+                          ? cell->pt
+                          : Point((cell->Points[0].X + cell->Points[1].X) / 2, (cell->Points[0].Y + cell->Points[1].Y) / 2);
+    const bool ok = Run([at](Shown& s) {
+      QTest::mouseDClick(s.panel->Widget(), Qt::LeftButton, {}, QPoint(at.X, at.Y));
+    });
+    EXPECT_TRUE(ok) << pick.kind;
+    EXPECT_EQ(dialog.Color(), probe.GetCellColor(cell)) << pick.kind;
+    EXPECT_EQ(dialog.Blackness(), 30) << pick.kind;
+  }
+}
+
+TEST_F(HexagonDialogTest, ClickOnThePreviewBoxClosesWithTheCurrentColour) {
+  CellProbe probe;
+  const TRect& p = probe.rcPreview;
+  const QPoint inPreview((p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2);
+  const std::pair<TColor, TColor> cases[] = {{kOrange, kOrange}, {0x123457, clWhite}};  // no cell has 0x123457
+  for (auto [start, expected] : cases) {
+    dialog.SetColor(start);
+    const bool ok = Run([inPreview](Shown& s) { QTest::mouseClick(s.panel->Widget(), Qt::LeftButton, {}, inPreview); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dialog.Color(), expected);
+  }
 }
 
 TEST_F(HexagonDialogTest, PanelSelectedEndsTheShowingAsOk) {

@@ -1,0 +1,118 @@
+// "Color Dialog 2" with real input under X: open the hexagon dialog from the
+// main window, pick a honeycomb cell, press OK, and read the main window back
+// from the screen. And the main window refusing clicks while a modal window stands.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <memory>
+
+#include "../widget/test_dialogs_support.h"
+#include "MCColors.h"
+#include "OstrelMain.h"
+#include "U_about.h"
+#include "X11Support.h"
+
+namespace {
+
+// Opens a default panel's cells: the dialog's panel has the same layout.
+class CellProbe : public TMCColorPanel {
+ public:
+  CellProbe() : TMCColorPanel(nullptr) {}
+  using TMCColorPanel::GetCellColor;
+  PCell Cell(int i) const { return FColorCells->Cells(i); }
+};
+
+constexpr int kHoneycombCell = 40 + 30;  // a cell of the honeycomb, away from white at its centre
+
+void ClickAt(TPoint screen) {
+  Xdotool({"mousemove", QString::number(screen.X), QString::number(screen.Y), "click", "1"});
+}
+
+TPoint Middle(const TControl* c) { return c->ClientToScreen(Point(c->Width() / 2, c->Height() / 2)); }
+
+struct Dialog2X11 : ::testing::Test {
+  std::unique_ptr<TMainForm> form;
+  TPoint origin;
+  void SetUp() override {
+    form = std::make_unique<TMainForm>(nullptr);
+    Application->SetMainForm(form.get());
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    Settle();
+    origin = form->ClientToScreen(Point(0, 0));
+  }
+  void TearDown() override {
+    Application->SetMainForm(nullptr);
+    form->Close();
+    form.reset();
+  }
+};
+
+TEST_F(Dialog2X11, PickingACellAndOkShowsItsColourInTheMainWindow) {
+  CellProbe probe;
+  const PCell cell = probe.Cell(kHoneycombCell);
+  ASSERT_EQ(cell->ck, ckHexagon);
+  const TColor picked = probe.GetCellColor(cell);
+  const auto c = static_cast<DWORD>(picked);
+
+  bool answered = false;
+  WhenModal([&](QWidget* w) {
+    TForm* dlg = FormOf(w);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    Settle();
+    auto* panel = dynamic_cast<TMCColorPanel*>(dlg->Controls(0));
+    ASSERT_NE(panel, nullptr);
+    ClickAt(panel->ClientToScreen(cell->pt));
+    Settle(200);
+    EXPECT_EQ(panel->Color(), picked) << "the click selected the cell";
+    EXPECT_TRUE(w->isVisible()) << "a single click only selects";
+    ClickAt(Middle(dlg->Controls(1)));  // OK
+    answered = true;
+  });
+  ClickAt(Middle(form->ColorBtn2));
+  Settle();
+  ASSERT_TRUE(answered);
+
+  EXPECT_EQ(form->TrackR->Position(), GetRValue(c));
+  EXPECT_EQ(form->TrackG->Position(), GetGValue(c));
+  EXPECT_EQ(form->TrackB->Position(), GetBValue(c));
+  EXPECT_EQ(form->HexOutEdit->Text(), u"#" + ColorToHex(picked));
+  EXPECT_EQ(form->DecOutEdit->Text(), ToString16(std::to_string(picked)));
+  const QImage shot = Screenshot();
+  ASSERT_FALSE(shot.isNull());
+  // Inside the swatch, clear of its two buttons.
+  for (auto [x, y] : {std::pair{202, 10}, {257, 50}, {230, 30}})
+    EXPECT_EQ(PixelAt(shot, origin.X + x, origin.Y + y), picked) << "swatch at " << x << "," << y;
+}
+
+TEST_F(Dialog2X11, MainWindowTakesNoClicksWhileTheAboutBoxIsShown) {
+  bool answered = false;
+  WhenModal([&](QWidget* w) {
+    auto* box = FormOf<TAboutBox>(w);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    Settle();
+    const int forms = Screen->FormCount();
+    // "Color Dialog 2" and the check box lie outside the box: the clicks must open and change nothing.
+    ASSERT_FALSE(w->frameGeometry().contains(form->ColorBtn2->Widget()->mapToGlobal(QPoint(0, 0))));
+    ASSERT_FALSE(w->frameGeometry().contains(form->CheckBox1->Widget()->mapToGlobal(QPoint(8, 8))));
+    ClickAt(Middle(form->ColorBtn2));
+    ClickAt(form->CheckBox1->ClientToScreen(Point(8, 8)));
+    Settle();
+    EXPECT_EQ(Screen->FormCount(), forms);
+    EXPECT_FALSE(form->CheckBox1->Checked());
+    EXPECT_TRUE(w->isVisible());
+    ClickAt(Middle(box->Button1));
+    answered = true;
+  });
+  ClickAt(Middle(form->Label2));
+  Settle();
+  EXPECT_TRUE(answered);
+  // Once the box is gone the main window answers again.
+  ClickAt(form->CheckBox1->ClientToScreen(Point(8, 8)));
+  Settle(200);
+  EXPECT_TRUE(form->CheckBox1->Checked());
+}
+
+}  // namespace
