@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,22 @@ TEST_F(HexagonDialogTest, ClickOnThePreviewBoxClosesWithTheCurrentColour) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(dialog.Color(), expected);
   }
+}
+
+TEST_F(HexagonDialogTest, AnExceptionWhileShownPassesOnAfterTheWindowIsFreed) {
+  dialog.SetColor(kOrange);
+  dialog.SetBlackness(20);
+  WhenModal([](QWidget* w) {
+    Shown s = Inspect(w);
+    if (s.panel) s.panel->SetColor(clLime);
+    throw std::runtime_error("handler failed");
+  });
+  EXPECT_THROW(dialog.Execute(), std::runtime_error);
+  EXPECT_EQ(dialog.Color(), kOrange);
+  EXPECT_EQ(dialog.Blackness(), 20);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The next showing works as ever.
+  EXPECT_TRUE(Run([](Shown& s) { ClickOn(s.ok); }));
 }
 
 TEST_F(HexagonDialogTest, PanelSelectedEndsTheShowingAsOk) {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "DelphiColors.h"
@@ -134,6 +135,19 @@ TEST_F(WindowsTest, AboutBoxEndsWithOkOrItsCloseBox) {
     WhenModal([&](QWidget*) { way.close(*box); });
     EXPECT_EQ(box->ShowModal(), way.result) << way.name;
     EXPECT_FALSE(box->Widget()->isVisible()) << way.name;
+  }
+}
+
+TEST_F(WindowsTest, AWindowIsFreedAlsoWhenItsShowingEndsByAnException) {
+  for (auto open : {&TMainForm::Label2Click, &TMainForm::DelphiColorsBtnClick}) {
+    QPointer<QWidget> shown;
+    WhenModal([&](QWidget* w) {
+      shown = w;
+      throw std::runtime_error("handler failed");
+    });
+    EXPECT_THROW((form.get()->*open)(nullptr), std::runtime_error);
+    EXPECT_TRUE(shown.isNull()) << "destroyed on the way out";
+    EXPECT_EQ(Screen->FormCount(), formsBefore);
   }
 }
 
