@@ -1,7 +1,5 @@
 #include "MCColorDialog.h"
 
-#include <memory>
-
 #include "MCColors.h"
 #include "StdCtrls.h"
 
@@ -14,8 +12,15 @@ TMCColorDialog::TMCColorDialog(TComponent* AOwner) : TComponent(AOwner) { FColor
 
 bool TMCColorDialog::Execute() {
   fm = new TForm(Application);
-  // The window, and the panel and buttons it owns, go on every way out.
-  std::unique_ptr<TForm> guard(fm);
+  // The window, and the panel and buttons it owns, go on every way out; fm
+  // then names no window, so a late PanelSelected finds nothing to close.
+  struct Guard {
+    TForm*& form;
+    ~Guard() {
+      delete form;
+      form = nullptr;
+    }
+  } guard{fm};
   fm->SetCaption(u"Select Color");
   fm->SetPosition(TPosition::poScreenCenter);
   fm->SetBorderStyle(TFormBorderStyle::bsToolWindow);
@@ -61,4 +66,6 @@ bool TMCColorDialog::Execute() {
   return r == mrOk;
 }
 
-void TMCColorDialog::PanelSelected(TObject*) { fm->SetModalResult(mrOk); }
+void TMCColorDialog::PanelSelected(TObject*) {
+  if (fm) fm->SetModalResult(mrOk);
+}

@@ -295,6 +295,8 @@ TEST_F(HexagonDialogTest, PanelSelectedEndsTheShowingAsOk) {
   });
   EXPECT_TRUE(ok);
   EXPECT_EQ(dialog.Color(), kOrange);
+  dialog.PanelSelected(nullptr);  // no window any more: nothing to close, nothing touched
+  EXPECT_EQ(dialog.Color(), kOrange);
 }
 
 }  // namespace
