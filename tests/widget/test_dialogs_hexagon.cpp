@@ -118,6 +118,7 @@ TEST_F(HexagonDialogTest, SmallFixedToolWindowCentredOnTheScreen) {
     EXPECT_TRUE(s.cancel->Cancel());
     EXPECT_FALSE(s.cancel->Default());
     EXPECT_EQ(s.panel->TabOrder(), 0);
+    EXPECT_TRUE(s.panel->Focused()) << "first in the tab order, so Enter and Escape start from the panel";
     EXPECT_EQ(s.ok->TabOrder(), 1);
     EXPECT_EQ(s.cancel->TabOrder(), 2);
     EXPECT_FALSE(s.panel->OnChange()) << "the dialog leaves OnChange alone";
@@ -133,6 +134,11 @@ TEST_F(HexagonDialogTest, EveryWayToCancelKeepsColourAndBlackness) {
       {"Cancel clicked", [](Shown& s) { ClickOn(s.cancel); }},
       {"Escape", [](Shown& s) { PressKey(s.form->Widget(), Qt::Key_Escape); }},
       {"close box", [](Shown& s) { s.form->Widget()->close(); }},
+      {"Enter on the focused Cancel",
+       [](Shown& s) {
+         s.cancel->SetFocus();
+         PressKey(s.form->Widget(), Qt::Key_Return);
+       }},
   };
   dialog.SetColor(kOrange);
   dialog.SetBlackness(40);
