@@ -39,8 +39,12 @@ TEST_F(PanelPaint, ThumbFollowsTheBlackness) {
     EXPECT_EQ(At(112, c.top + 4), Sys(clBtnFace)) << c.blackness << ": middle";
     EXPECT_EQ(At(106, c.top), kOwnerColour) << c.blackness << ": left of the thumb";
     EXPECT_EQ(At(118, c.top + 4), kOwnerColour) << c.blackness << ": right of the thumb";
-    if (c.top > 101) EXPECT_EQ(At(107, c.top - 1), kOwnerColour) << c.blackness << ": above";
-    if (b < 187) EXPECT_EQ(At(107, b + 1), kOwnerColour) << c.blackness << ": below";
+    if (c.top > 101) {
+      EXPECT_EQ(At(107, c.top - 1), kOwnerColour) << c.blackness << ": above";
+    }
+    if (b < 187) {
+      EXPECT_EQ(At(107, b + 1), kOwnerColour) << c.blackness << ": below";
+    }
   }
 }
 
