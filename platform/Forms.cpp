@@ -280,6 +280,20 @@ bool TForm::DialogKey(Word Key, char16_t Char) {
   return true;
 }
 
+// Enter and Escape that the focused control does not keep belong to the
+// window's buttons before the control sees them; Ctrl+Enter stays the control's.
+void TForm::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGKEY) {
+    const auto key = static_cast<Word>(Message.WParam);
+    const auto shift = static_cast<TShiftState>(Message.LParam);
+    if ((key == VK_RETURN || key == VK_ESCAPE) && !(shift & ssCtrl) && DialogKey(key, 0)) {
+      Message.Result = 1;
+      return;
+    }
+  }
+  TWinControl::WndProc(Message);
+}
+
 int TForm::ShowModal() {
   auto* fw = static_cast<FormWidget*>(Widget());
   // The window stands over the one that was active, else over the main window.

@@ -51,6 +51,7 @@ class TForm : public TWinControl {
   // else the default one, Escape the cancel button, a letter the button whose
   // caption marks it with "&". False when no button answers to the key.
   bool DialogKey(Word Key, char16_t Char);
+  void WndProc(TMessage& Message) override;
 
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
