@@ -478,16 +478,23 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 // ---- TGraphicControl ---------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  auto* w = new Host<QWidget>(this);
+namespace {
+// A custom-drawn control's widget, with the surface its canvas draws on.
+QWidget* MakeDrawnWidget(TControl* c, std::unique_ptr<TDeviceContext>& surface, std::unique_ptr<TCanvas>& canvas) {
+  auto* w = new Host<QWidget>(c);
   w->customPaint = true;
   w->setAttribute(Qt::WA_OpaquePaintEvent);
   w->setFocusPolicy(Qt::NoFocus);
   auto dc = std::make_unique<TControlDC>();
   dc->widget = w;
-  surface_ = std::move(dc);
-  canvas_ = std::make_unique<TCanvas>(surface_.get());
-  SetWidget(w);
+  surface = std::move(dc);
+  canvas = std::make_unique<TCanvas>(surface.get());
+  return w;
+}
+}  // namespace
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+  SetWidget(MakeDrawnWidget(this, surface_, canvas_));
 }
 
 TGraphicControl::~TGraphicControl() = default;
@@ -647,15 +654,7 @@ void TWinControl::SelectNext(TWinControl* current, bool forward) {
 // ---- TCustomControl ------------------------------------------------------------
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-  auto* w = new Host<QWidget>(this);
-  w->customPaint = true;
-  w->setAttribute(Qt::WA_OpaquePaintEvent);
-  w->setFocusPolicy(Qt::NoFocus);
-  auto dc = std::make_unique<TControlDC>();
-  dc->widget = w;
-  surface_ = std::move(dc);
-  canvas_ = std::make_unique<TCanvas>(surface_.get());
-  SetWidget(w);
+  SetWidget(MakeDrawnWidget(this, surface_, canvas_));
 }
 
 TCustomControl::~TCustomControl() = default;

@@ -201,7 +201,7 @@ void TForm::DoClose(TCloseAction& Action) {
 
 // The close event decides; a main window that closes ends the program.
 bool TForm::CloseQuery() {
-  TCloseAction action = modal_ ? TCloseAction::caHide : TCloseAction::caHide;
+  TCloseAction action = TCloseAction::caHide;
   if (modal_ && modalResult_ == mrNone) modalResult_ = mrCancel;
   DoClose(action);
   if (action == TCloseAction::caNone) {
