@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QProxyStyle>
+#include <QSettings>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -368,7 +369,14 @@ class ClassicMetricsStyle : public QProxyStyle {
 };
 }  // namespace
 
+// The program keeps nothing between runs, but Qt's own dialogs remember state
+// (the colour dialog its custom colours) in the user's settings. Their
+// user-scope settings go to a place that can be neither read nor created.
+constexpr const char* kNoSettings = "/proc/velmora-keeps-no-settings";
+
 void TApplication::Initialize() {
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QString::fromLatin1(kNoSettings));
   QApplication::setStyle(new ClassicMetricsStyle);
   InitializeFonts();
   QIcon icon;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QSettings>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -126,6 +127,19 @@ TEST(ProgramIcon, ThreeRampBandsInThreeSizes) {
   EXPECT_EQ(QColor(img32.pixel(31, 11)).green(), 255);
   EXPECT_EQ(QColor(img32.pixel(31, 20)).green(), 255);
   EXPECT_EQ(QColor(img32.pixel(31, 21)).blue(), 255);
+}
+
+TEST(ProgramSettings, ToolkitDialogsRememberNothingBetweenRuns) {
+  // What Qt's dialogs would store for the user (the colour dialog's custom
+  // colours) can be neither written nor read back.
+  {
+    QSettings s(QSettings::UserScope, "QtProject");
+    s.setValue("Qt/customColors/0", 0xFF0000u);
+    s.sync();
+    EXPECT_EQ(s.status(), QSettings::AccessError);
+  }
+  QSettings again(QSettings::UserScope, "QtProject");
+  EXPECT_FALSE(again.contains("Qt/customColors/0"));
 }
 
 TEST_F(MainFormTest, WorkedExamplesSetTextsAndSwatch) {
