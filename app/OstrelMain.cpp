@@ -28,10 +28,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
   SetBorderIcons(biSystemMenu | biMinimize);
   SetClientSize(469, 217);
   SetColor(kWindowColor);
-  Font()->SetName("MS Sans Serif");
-  Font()->SetHeight(-11);
-  Font()->SetColor(clWindowText);
-  Font()->SetStyle(0);
+  Font()->Set("MS Sans Serif", -11, clWindowText, 0);
   SetPosition(TPosition::poScreenCenter);
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };

@@ -453,10 +453,7 @@ void LoadLayout(TForm* form, const TLayoutRow* rows, size_t count) {
       TWinControl* parent = form;
       if (row.Parent) parent = dynamic_cast<TWinControl*>(form->FindComponent(row.Parent));
       if (row.Font) {
-        c->Font()->SetName(row.Font->Name);
-        c->Font()->SetHeight(row.Font->Height);
-        c->Font()->SetColor(row.Font->Color);
-        c->Font()->SetStyle(row.Font->Style);
+        c->Font()->Set(row.Font->Name, row.Font->Height, row.Font->Color, row.Font->Style);
       } else if (parent) {
         c->Font()->Assign(*parent->Font());
       }

@@ -26,6 +26,10 @@ class TFont : public TPersistent {
   void SetColor(TColor c) { color_ = c; Changed(); }
   TFontStyles Style() const { return style_; }
   void SetStyle(TFontStyles s) { style_ = s; Changed(); }
+  // All four at once, with one change notification.
+  void Set(const std::string& name, int height, TColor color, TFontStyles style) {
+    name_ = name; height_ = height; color_ = color; style_ = style; Changed();
+  }
   void Assign(const TFont& f) { name_ = f.name_; height_ = f.height_; color_ = f.color_; style_ = f.style_; Changed(); }
   std::function<void()> OnChange;
 
