@@ -5,12 +5,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,12 +23,6 @@
 
 namespace {
 
-// The last text this program put on the clipboard, to hand on at exit.
-std::unique_ptr<String>& LastText() {
-  static std::unique_ptr<String> last;
-  return last;
-}
-
 class DesktopClipboard : public IClipboardBackend {
  public:
   bool Open() override { return QGuiApplication::clipboard() != nullptr; }
@@ -34,9 +31,7 @@ class DesktopClipboard : public IClipboardBackend {
     const QString q = QString::fromStdU16String(text);
     c->setText(q, QClipboard::Clipboard);
     // Read back: what the desktop refused does not come back.
-    if (c->text(QClipboard::Clipboard) != q) return false;
-    LastText() = std::make_unique<String>(text);
-    return true;
+    return c->text(QClipboard::Clipboard) == q;
   }
   String Text() override {
     QClipboard* c = QGuiApplication::clipboard();
@@ -117,15 +112,58 @@ std::string KeeperPath() {
 
 constexpr int kKeeperReadyMs = 3000;  // the longest the exit waits for the keeper to own the clipboard
 
+void ReportKeeperFailure(const std::string& path, const char* what) {
+  std::fprintf(stderr, "velmora: the clipboard keeper %s %s; the copy ends with the program\n", path.c_str(), what);
+}
+
+// Writes all of `data` into a pipe whose reader may be gone: a keeper that
+// never started must not take this process down with SIGPIPE.
+bool WriteAllIgnoringSigpipe(int fd, const char* data, size_t size) {
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  bool ok = true;
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  if (!ok && errno == EPIPE) {
+    // The signal the failed write raised is pending on this thread: take it
+    // before the mask goes back.
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return ok;
+}
+
+}  // namespace
+
 // Starts the keeper detached from this process, hands it the text through a
 // pipe and waits (boundedly) until it owns the clipboard.
-void StartKeeper(const std::string& path, const QByteArray& utf8) {
+bool HandTextToKeeper(const std::string& path, const std::string& utf8) {
+  if (path.empty() || access(path.c_str(), X_OK) != 0) {
+    ReportKeeperFailure(path, "cannot be run");
+    return false;
+  }
   int in[2], ready[2];
-  if (pipe2(in, O_CLOEXEC) != 0) return;
+  if (pipe2(in, O_CLOEXEC) != 0) {
+    ReportKeeperFailure(path, "could not be started");
+    return false;
+  }
   if (pipe2(ready, O_CLOEXEC) != 0) {
     close(in[0]);
     close(in[1]);
-    return;
+    ReportKeeperFailure(path, "could not be started");
+    return false;
   }
   const pid_t child = fork();
   if (child == 0) {
@@ -139,39 +177,34 @@ void StartKeeper(const std::string& path, const QByteArray& utf8) {
   }
   close(in[0]);
   close(ready[1]);
+  bool owned = false;
   if (child > 0) {
-    const char* p = utf8.constData();
-    qsizetype left = utf8.size();
-    while (left > 0) {
-      const ssize_t n = write(in[1], p, static_cast<size_t>(left));
-      if (n <= 0) break;
-      p += n;
-      left -= n;
-    }
+    const bool written = WriteAllIgnoringSigpipe(in[1], utf8.data(), utf8.size());
     close(in[1]);
     waitpid(child, nullptr, 0);
     pollfd pfd{ready[0], POLLIN, 0};
-    if (poll(&pfd, 1, kKeeperReadyMs) > 0) {
-      char byte;
-      [[maybe_unused]] ssize_t n = read(ready[0], &byte, 1);
-    }
+    char byte = 0;
+    owned = written && poll(&pfd, 1, kKeeperReadyMs) > 0 && read(ready[0], &byte, 1) == 1;
   } else {
     close(in[1]);
   }
   close(ready[0]);
+  if (!owned) ReportKeeperFailure(path, child > 0 ? "did not take the clipboard" : "could not be started");
+  return owned;
 }
 
-}  // namespace
-
 void KeepClipboardAfterExit() {
-  if (!LastText() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard || !clipboard->ownsClipboard()) return;  // another program took it since
+  // What this program owns right now, however it got there (the copy
+  // button, Ctrl+C or an edit's context menu); nothing once another program
+  // has taken the clipboard.
+  if (!clipboard || !clipboard->ownsClipboard()) return;
+  const QString text = clipboard->text(QClipboard::Clipboard);
+  if (text.isEmpty()) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return;
   if (ClipboardManagerRuns(c)) return;  // the toolkit hands it over as it shuts down
-  const std::string path = KeeperPath();
-  if (path.empty()) return;
-  StartKeeper(path, QString::fromStdU16String(*LastText()).toUtf8());
+  HandTextToKeeper(KeeperPath(), text.toStdString());
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "Types.h"
 
@@ -48,3 +49,9 @@ std::unique_ptr<IClipboardBackend> SetClipboardBackend(std::unique_ptr<IClipboar
 // does that), and otherwise to a small keeper process that serves it until
 // another program takes the clipboard. Never waits long for either.
 void KeepClipboardAfterExit();
+
+// Starts the keeper program at `keeperPath`, detached, hands it the text
+// through a pipe and waits at most three seconds until it owns the clipboard.
+// False, with one line on standard error, when it cannot be run or never
+// takes the clipboard; this process goes on either way.
+bool HandTextToKeeper(const std::string& keeperPath, const std::string& utf8);

@@ -47,7 +47,7 @@ class FormWidget : public Host<QWidget> {
   // "&" accelerators go to the window's buttons first.
   void keyPressEvent(QKeyEvent* e) override {
     if (form && !(e->modifiers() & Qt::ControlModifier)) {
-      const Word key = VirtualKeyFromQt(e->key());
+      const Word key = VirtualKeyFromQt(e->key(), e->modifiers());
       const QString text = e->text();
       const char16_t ch = text.size() == 1 && text[0].isLetterOrNumber() ? text[0].unicode() : 0;
       if ((key == VK_RETURN || key == VK_ESCAPE || ch != 0) && form->DialogKey(key, ch)) {
@@ -390,7 +390,10 @@ void TApplication::SetTitle(const String& t) {
   QGuiApplication::setApplicationName(QString::fromStdU16String(t));
 }
 
+void CloseOnTerminationSignals();  // Signals.cpp
+
 void TApplication::Run() {
+  CloseOnTerminationSignals();
   if (mainForm_) mainForm_->Show();
   if (!terminated_) QApplication::exec();
 }

@@ -119,7 +119,12 @@ int main() {
       notify.selection = req->selection;
       notify.target = req->target;
       notify.property = served ? property : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-      xcb_send_event(c, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+      // The server always copies 32 bytes of event: send from a zeroed
+      // buffer of that size, not from the shorter structure itself.
+      char wire[32] = {};
+      static_assert(sizeof notify <= sizeof wire);
+      std::memcpy(wire, &notify, sizeof notify);
+      xcb_send_event(c, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, wire);
       xcb_flush(c);
     }
     std::free(e);

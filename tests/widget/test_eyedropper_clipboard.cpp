@@ -6,7 +6,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <memory>
 
 #include "Clipboard.h"
@@ -160,6 +167,67 @@ TEST_F(Fixture, AFailedCopyShowsTheErrorAndStillClosesWhenAsked) {
         form.reset();
       }
     }
+  }
+}
+
+// Captures what this process writes to standard error while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    file_ = std::tmpfile();
+    dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~StderrCapture() { Restore(); }
+  std::string Text() {
+    Restore();
+    std::rewind(file_);
+    std::string text;
+    char buf[256];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) text.append(buf, n);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+  std::FILE* file_ = nullptr;
+};
+
+// A keeper that cannot start must not take the program down with it (a pipe
+// whose reader is gone raises SIGPIPE), and says so once.
+TEST(ClipboardKeeper, AKeeperThatCannotStartIsReportedOnceAndTheProgramGoesOn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString garbage = dir.filePath("not-a-program");
+  {
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x7f\x01\x02 not an executable format\n");
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  struct Case { const char* what; std::string path; } cases[] = {
+      {"missing file", dir.filePath("missing").toStdString()},
+      {"exec fails", garbage.toStdString()},
+      {"starts but never reads", "/bin/true"},
+  };
+  // More than a pipe holds, so the write is still under way when the reader is gone.
+  const std::string text(1 << 20, 'x');
+  for (const Case& c : cases) {
+    StderrCapture err;
+    EXPECT_FALSE(HandTextToKeeper(c.path, text)) << c.what;
+    const std::string said = err.Text();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+    EXPECT_NE(said.find("clipboard keeper"), std::string::npos) << c.what << ": " << said;
+    EXPECT_NE(said.find(c.path), std::string::npos) << c.what << ": " << said;
   }
 }
 

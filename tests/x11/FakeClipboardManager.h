@@ -60,7 +60,9 @@ class FakeClipboardManager {
     n.selection = req->selection;
     n.target = req->target;
     n.property = property;
-    xcb_send_event(c_, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+    char wire[32] = {};  // the server copies 32 bytes whatever the event
+    std::memcpy(wire, &n, sizeof n);
+    xcb_send_event(c_, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, wire);
     xcb_flush(c_);
   }
   // Fetches the clipboard's text from its owner.

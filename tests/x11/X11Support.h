@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <ostream>
 
 #include "Types.h"
 
@@ -46,3 +47,6 @@ inline void Xdotool(const QStringList& args) {
   RunTool("xdotool", args, &code);
   EXPECT_EQ(code, 0) << "xdotool " << args.join(' ').toStdString();
 }
+
+// Texts show as texts in a failed expectation.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

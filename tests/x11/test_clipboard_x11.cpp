@@ -2,7 +2,14 @@
 // the copy outliving the program when "Close on selection" ends it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <signal.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "FakeClipboardManager.h"
@@ -78,43 +85,107 @@ TEST_F(ClipboardX11, OfferedAsUnicodeTextReplacingTheWholeClipboard) {
   EXPECT_EQ(Paste("UTF8_STRING"), "#010203");
 }
 
+// The real program in a process of its own, driven with real input at its
+// layout's client coordinates.
+struct RealProgram {
+  QProcess app;
+  int x = 0, y = 0;  // the client area's origin on the screen
+  QString window;
+
+  bool Start() {
+    app.start(VELMORA_BINARY, {});
+    if (!app.waitForStarted()) return false;
+    window = QString::fromUtf8(RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora   v"}))
+                 .trimmed()
+                 .split('\n')
+                 .first();
+    const QStringList geometry =
+        QString::fromUtf8(RunTool("xdotool", {"getwindowgeometry", "--shell", window})).split('\n');
+    for (const QString& line : geometry) {
+      if (line.startsWith("X=")) x = line.mid(2).toInt();
+      if (line.startsWith("Y=")) y = line.mid(2).toInt();
+    }
+    Settle(300);
+    return !window.isEmpty();
+  }
+  void Click(int cx, int cy) {
+    Xdotool({"mousemove", QString::number(x + cx), QString::number(y + cy), "click", "1"});
+    Settle(200);
+  }
+  void Keys(const QStringList& keys) {
+    Xdotool(QStringList{"key"} + keys);
+    Settle(200);
+  }
+  // Replaces the red channel's text by typing.
+  void TypeRed(const QString& text) {
+    Click(413 + 16, 12 + 10);
+    Keys({"ctrl+a"});
+    Xdotool({"type", text});
+    Settle(200);
+  }
+  void CopyButton() { Click(40, 159); }
+  // Asks the window to close, as a window manager's close box does.
+  void CloseBox() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto atom = [c](const char* name) {
+      auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+      const xcb_atom_t a = r ? r->atom : 0;
+      std::free(r);
+      return a;
+    };
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = window.toUInt();
+    m.type = atom("WM_PROTOCOLS");
+    m.data.data32[0] = atom("WM_DELETE_WINDOW");
+    m.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+    // A round trip before hanging up: the server may drop what a client sent
+    // just before it went away.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+  }
+  // True when the program ended within `ms`.
+  bool Ended(int ms = 10000) {
+    // The event loop turning inside the tools may already have seen the end.
+    if (app.state() == QProcess::NotRunning || app.waitForFinished(ms)) return true;
+    app.kill();
+    app.waitForFinished();
+    return false;
+  }
+};
+
 // Starts the real program, ticks "Close on selection" and presses "Copy to
 // Clipboard"; returns how long the program took to end after the press (ms),
 // or -1 when it did not end.
 qint64 CopyAndCloseTheRealProgram() {
-  QProcess app;
-  app.start(VELMORA_BINARY, {});
-  if (!app.waitForStarted()) return -1;
-  const QString win = QString::fromUtf8(RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora   v"}))
-                          .trimmed()
-                          .split('\n')
-                          .first();
-  EXPECT_FALSE(win.isEmpty());
-  const QStringList geometry = QString::fromUtf8(RunTool("xdotool", {"getwindowgeometry", "--shell", win})).split('\n');
-  int x = 0, y = 0;
-  for (const QString& line : geometry) {
-    if (line.startsWith("X=")) x = line.mid(2).toInt();
-    if (line.startsWith("Y=")) y = line.mid(2).toInt();
-  }
-  Settle(300);
+  RealProgram p;
+  EXPECT_TRUE(p.Start());
   // "Close on selection" at client (14, 200), "Copy to Clipboard" at (40, 159).
-  Xdotool({"mousemove", QString::number(x + 14), QString::number(y + 200), "click", "1"});
-  Settle(200);
+  p.Click(14, 200);
   QElapsedTimer clock;
   clock.start();
-  Xdotool({"mousemove", QString::number(x + 40), QString::number(y + 159), "click", "1"});
-  // The event loop turning inside the tools may already have seen the end.
-  const bool exited = app.state() == QProcess::NotRunning || app.waitForFinished(10000);
-  if (!exited) {
-    app.kill();
-    app.waitForFinished();
-    return -1;
-  }
-  EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+  Xdotool({"mousemove", QString::number(p.x + 40), QString::number(p.y + 159), "click", "1"});
+  if (!p.Ended()) return -1;
+  EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit);
   return clock.elapsed();
 }
 
-QString Keepers() { return QString::fromUtf8(RunTool("pgrep", {"-x", "velmora-clipkee"})).trimmed(); }
+// Keepers that still run; one that ended but was not yet reaped by whatever
+// adopted it does not count.
+QString Keepers() {
+  QStringList live;
+  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0 || !line.contains("(velmora-clipkee)")) continue;
+    if (line.mid(close + 2, 1) != "Z") live << pid;
+  }
+  return live.join(' ');
+}
 
 // With no clipboard manager running, the text stays on the clipboard.
 TEST(ClipboardAfterExit, CopyOutlivesTheProgramWithoutAManager) {
@@ -142,6 +213,90 @@ TEST(ClipboardAfterExit, CopyGoesToARunningManager) {
   EXPECT_EQ(manager.Text(), "#000000");
   EXPECT_EQ(Paste("UTF8_STRING"), "#000000");
   EXPECT_TRUE(Keepers().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// What is handed on at exit is what the program owns then, however it was
+// copied: here the button first, then Ctrl+C in the Delphi field.
+TEST(ClipboardAfterExit, HandsOverWhatTheProgramOwnsAtExit) {
+  RealProgram p;
+  ASSERT_TRUE(p.Start());
+  p.TypeRed("200");
+  p.CopyButton();
+  EXPECT_EQ(Paste(), "#C80000");
+  p.Click(262 + 40, 145 + 7);  // the Delphi output field
+  p.Keys({"ctrl+a", "ctrl+c"});
+  EXPECT_EQ(Paste(), "$000000C8");
+  p.CloseBox();
+  ASSERT_TRUE(p.Ended());
+  EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.app.exitCode(), 0);
+  EXPECT_EQ(Paste(), "$000000C8");
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+}
+
+TEST(ClipboardAfterExit, NothingIsHandedOverWhenAnotherProgramOwnsTheClipboard) {
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+  for (int i = 0; i < 50 && !Keepers().isEmpty(); ++i) Settle(100);
+  ASSERT_TRUE(Keepers().isEmpty());
+  RealProgram p;
+  ASSERT_TRUE(p.Start());
+  p.CopyButton();
+  EXPECT_EQ(Paste(), "#000000");
+  RunTool("sh", {"-c", "printf taken | xclip -selection clipboard"});
+  p.CloseBox();
+  ASSERT_TRUE(p.Ended());
+  EXPECT_EQ(Paste(), "taken");
+  EXPECT_TRUE(Keepers().isEmpty()) << "no keeper for a text the program no longer owns";
+}
+
+// A terminal's Ctrl+C, a hang-up and a plain kill end the program through
+// its normal close: the copy survives and the exit status is 0.
+TEST(ClipboardAfterExit, TerminationSignalsEndThroughTheNormalClose) {
+  struct Case { const char* name; int signal; const char* red; const char* html; } cases[] = {
+      {"SIGINT", SIGINT, "10", "#0A0000"},
+      {"SIGTERM", SIGTERM, "20", "#140000"},
+      {"SIGHUP", SIGHUP, "30", "#1E0000"},
+  };
+  for (const Case& c : cases) {
+    RealProgram p;
+    ASSERT_TRUE(p.Start()) << c.name;
+    p.TypeRed(c.red);
+    p.CopyButton();
+    ASSERT_EQ(Paste(), c.html) << c.name;
+    ::kill(static_cast<pid_t>(p.app.processId()), c.signal);
+    ASSERT_TRUE(p.Ended()) << c.name;
+    EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit) << c.name;
+    EXPECT_EQ(p.app.exitCode(), 0) << c.name;
+    EXPECT_EQ(Paste(), c.html) << c.name;
+  }
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+}
+
+// The keeper on its own: it takes the text on standard input, says when it
+// owns the clipboard, serves every text form, and ends cleanly when another
+// program takes the clipboard. (Its answers once read past a short event
+// structure, which the sanitizer build catches.)
+TEST(ClipboardKeeper, ServesTheTextAndEndsCleanlyWhenTheClipboardIsTaken) {
+  QProcess keeper;
+  keeper.start(VELMORA_CLIPKEEPER, {});
+  ASSERT_TRUE(keeper.waitForStarted());
+  keeper.write(QString::fromUtf8("kept \u00e9\u20ac").toUtf8());
+  keeper.closeWriteChannel();
+  ASSERT_TRUE(keeper.waitForReadyRead(5000));
+  EXPECT_EQ(keeper.readAllStandardOutput(), "1");
+  EXPECT_EQ(Paste("UTF8_STRING"), QString::fromUtf8("kept \u00e9\u20ac"));
+  EXPECT_EQ(QString::fromLatin1(RunTool("xclip", {"-o", "-selection", "clipboard", "-t", "STRING"})),
+            QString::fromUtf8("kept \u00e9?"));
+  const QString targets = Paste("TARGETS");
+  EXPECT_TRUE(targets.contains("UTF8_STRING") && targets.contains("TIMESTAMP")) << targets.toStdString();
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+  ASSERT_TRUE(keeper.state() == QProcess::NotRunning || keeper.waitForFinished(5000));
+  EXPECT_EQ(keeper.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(keeper.exitCode(), 0);
 }
 
 }  // namespace
