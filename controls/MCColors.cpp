@@ -163,6 +163,10 @@ void TMCColorPanel::BuildCells() {
   // colour; it must not point into the old records while they are freed.
   const TColor keep = GetColor();
   if (GetSelectedCell()) SetSelectedCell(nullptr);
+  // The change handler may have selected an old cell again (or rebuilt the
+  // cells itself): the selection is cleared once more, without an event,
+  // right before the records go.
+  FSelectedCell = nullptr;
   FColorCells->Clear();
 
   const int width = Width();

@@ -33,13 +33,33 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
   return s;
 }
 
-Word VirtualKeyFromQt(int key) {
+Word VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods) {
+  // Windows virtual-key codes of the keys that have no letter or digit.
+  constexpr Word kInsert = 0x2D, kF1 = 0x70, kNumpad0 = 0x60, kMultiply = 0x6A, kAdd = 0x6B,
+                 kSubtract = 0x6D, kDecimal = 0x6E, kDivide = 0x6F, kPause = 0x13, kCapital = 0x14,
+                 kNumLock = 0x90, kScroll = 0x91, kSnapshot = 0x2C, kApps = 0x5D, kMenu = 0x12;
+  // The punctuation keys of a US keyboard, by their unshifted and shifted characters.
+  constexpr Word kOem1 = 0xBA, kOemPlus = 0xBB, kOemComma = 0xBC, kOemMinus = 0xBD, kOemPeriod = 0xBE,
+                 kOem2 = 0xBF, kOem3 = 0xC0, kOem4 = 0xDB, kOem5 = 0xDC, kOem6 = 0xDD, kOem7 = 0xDE;
+  if (mods & Qt::KeypadModifier) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<Word>(kNumpad0 + (key - Qt::Key_0));
+    switch (key) {
+      case Qt::Key_Asterisk: return kMultiply;
+      case Qt::Key_Plus: return kAdd;
+      case Qt::Key_Minus: return kSubtract;
+      case Qt::Key_Period: case Qt::Key_Comma: return kDecimal;
+      case Qt::Key_Slash: return kDivide;
+      default: break;
+    }
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<Word>(kF1 + (key - Qt::Key_F1));
   switch (key) {
     case Qt::Key_Backspace: return VK_BACK;
     case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
     case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return kMenu;
     case Qt::Key_Escape: return VK_ESCAPE;
     case Qt::Key_Space: return VK_SPACE;
     case Qt::Key_PageUp: return VK_PRIOR;
@@ -51,6 +71,35 @@ Word VirtualKeyFromQt(int key) {
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return kInsert;
+    case Qt::Key_Pause: return kPause;
+    case Qt::Key_CapsLock: return kCapital;
+    case Qt::Key_NumLock: return kNumLock;
+    case Qt::Key_ScrollLock: return kScroll;
+    case Qt::Key_Print: return kSnapshot;
+    case Qt::Key_Menu: return kApps;
+    // Shifted digits name the digit key they are typed on.
+    case Qt::Key_ParenRight: return '0';
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return kOem1;
+    case Qt::Key_Equal: case Qt::Key_Plus: return kOemPlus;
+    case Qt::Key_Comma: case Qt::Key_Less: return kOemComma;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return kOemMinus;
+    case Qt::Key_Period: case Qt::Key_Greater: return kOemPeriod;
+    case Qt::Key_Slash: case Qt::Key_Question: return kOem2;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return kOem3;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return kOem4;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return kOem5;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return kOem6;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return kOem7;
     default: break;
   }
   if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
@@ -119,7 +168,7 @@ TWinControl* TopLevelOf(TWinControl* c) {
 // it only when the window leaves it. A key the control keeps goes no further.
 bool ControlAccess::KeyDown(TControl* c, QKeyEvent* e) {
   auto* wc = dynamic_cast<TWinControl*>(c);
-  Word key = VirtualKeyFromQt(e->key());
+  Word key = VirtualKeyFromQt(e->key(), e->modifiers());
   if (!wc || key == 0) return false;
   const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
   const LRESULT mask = DialogCodeFor(key);
@@ -134,7 +183,7 @@ bool ControlAccess::KeyDown(TControl* c, QKeyEvent* e) {
 
 bool ControlAccess::KeyUp(TControl* c, QKeyEvent* e) {
   auto* wc = dynamic_cast<TWinControl*>(c);
-  Word key = VirtualKeyFromQt(e->key());
+  Word key = VirtualKeyFromQt(e->key(), e->modifiers());
   if (!wc || key == 0 || e->isAutoRepeat()) return false;
   wc->KeyUp(key, ShiftFromQt(e->modifiers(), Qt::NoButton));
   return key == 0;

@@ -27,8 +27,9 @@ class IControlHost {
 
 TControl* ControlOf(const QWidget* w);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
-// Windows virtual key code for a toolkit key; 0 when there is none.
-Word VirtualKeyFromQt(int key);
+// Windows virtual key code for a toolkit key (the keypad's keys by the keypad
+// modifier); 0 for a key no virtual key names.
+Word VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods = {});
 QFont ToQFont(TFont& f);
 QCursor ToQCursor(TCursor c);
 

@@ -1,5 +1,7 @@
 // The hexagon panel's mouse, keyboard, focus and hints.
 #include <QApplication>
+#include <QKeySequence>
+#include <functional>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -165,6 +167,55 @@ TEST_F(PanelInput, KeysWithoutCtrlMoveTheSelectionAndAlwaysReportAChange) {
     EXPECT_EQ(panel->SelectedIndex(), c.index) << "from " << c.start << " key " << c.key;
     EXPECT_EQ(changes, 1) << "from " << c.start << " key " << c.key;
     EXPECT_EQ(selected, 0);
+  }
+}
+
+// Keys that carry no letter or digit reach the panel through the window's
+// real key path too, and count as "any other key".
+TEST_F(PanelInput, FunctionPunctuationAndKeypadKeysReportAChange) {
+  // With Shift held, the Shift key's own press is a key of its own: two changes.
+  struct Case { Qt::Key key; Qt::KeyboardModifiers mods; int changes; } cases[] = {
+      {Qt::Key_F1, {}, 1},           {Qt::Key_F5, {}, 1},           {Qt::Key_F12, {}, 1},
+      {Qt::Key_Insert, {}, 1},       {Qt::Key_Comma, {}, 1},        {Qt::Key_Semicolon, {}, 1},
+      {Qt::Key_BracketLeft, {}, 1},  {Qt::Key_Apostrophe, {}, 1},   {Qt::Key_Exclam, Qt::ShiftModifier, 2},
+      {Qt::Key_Plus, Qt::KeypadModifier, 1},  {Qt::Key_Minus, Qt::KeypadModifier, 1},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, 1}, {Qt::Key_Slash, Qt::KeypadModifier, 1},
+      {Qt::Key_7, Qt::KeypadModifier, 1},
+  };
+  panel->SetFocus();
+  for (const Case& c : cases) {
+    panel->Select(10);
+    ResetCounts();
+    QTest::keyClick(panel->Widget(), c.key, c.mods);
+    EXPECT_EQ(changes, c.changes) << "key " << QKeySequence(c.key).toString().toStdString();
+    EXPECT_EQ(panel->SelectedIndex(), 10);
+  }
+}
+
+// Handlers run in the middle of the panel's own work: whatever they do, the
+// selection stays none or a cell of the panel's current list.
+TEST_F(PanelInput, HandlersThatSelectOrResizeDuringARebuildLeaveNoStaleSelection) {
+  struct Case { const char* what; std::function<void()> reaction; } cases[] = {
+      {"selects a cell", [this] { panel->SetColor(clRed); }},
+      {"resizes the panel", [this] { panel->SetWidth(panel->Width() == 150 ? 160 : 150); }},
+      {"sets the blackness", [this] { panel->SetBlackness(30); }},
+  };
+  for (const Case& c : cases) {
+    panel->SetWidth(120);
+    panel->Select(kRed);
+    bool reacting = false;
+    panel->SetOnChange([&](TObject*) {
+      // Once, when a rebuild has just cleared the selection.
+      if (reacting || panel->SelectedIndex() != -1) return;
+      reacting = true;
+      c.reaction();
+    });
+    panel->SetWidth(130);
+    panel->SetOnChange(nullptr);
+    EXPECT_TRUE(reacting) << c.what;
+    ASSERT_NE(panel->SelectedIndex(), -1) << c.what << ": the rebuild selects the kept colour again";
+    EXPECT_EQ(panel->Color(), panel->GetCellColor(panel->Cell(panel->SelectedIndex()))) << c.what;
+    panel->SetBlackness(0);
   }
 }
 
