@@ -12,7 +12,17 @@
 
 struct TControl::Impl {
   QPointer<QWidget> widget;
+  // The context of the control's own connections to its widget's signals:
+  // it goes first when the control does, so no signal of the dying widget
+  // reaches the control, while the toolkit's own connections (accessibility
+  // hears of the widget's end through them) stay.
+  std::unique_ptr<QObject> receiver;
 };
+
+QObject* ControlAccess::Receiver(TControl* c) {
+  if (!c->d_->receiver) c->d_->receiver = std::make_unique<QObject>();
+  return c->d_->receiver.get();
+}
 
 // ---- helpers shared by the layer ------------------------------------------
 
@@ -313,8 +323,8 @@ TControl::~TControl() {
     auto& tabs = parent_->tabList_;
     tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
   }
+  d_->receiver.reset();
   if (d_->widget) {
-    QObject::disconnect(d_->widget.data(), nullptr, nullptr, nullptr);
     delete d_->widget.data();
   }
 }

@@ -52,6 +52,8 @@ struct ControlAccess {
   static void FocusOut(TControl* c);
   static TDeviceContext* Surface(TControl* c);
   static TColor Background(const TControl* c) { return c->EffectiveBackground(); }
+  // The context object for the control's connections to its widget's signals.
+  static QObject* Receiver(TControl* c);
 };
 
 // A device context over a control's face: drawing on it shows on the screen

@@ -38,7 +38,7 @@ void TLabel::Paint() {
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
   auto* w = new Host<QLineEdit>(this);
   w->setFocusPolicy(Qt::StrongFocus);
-  QObject::connect(w, &QLineEdit::textChanged, [this](const QString&) { Change(); });
+  QObject::connect(w, &QLineEdit::textChanged, ControlAccess::Receiver(this), [this](const QString&) { Change(); });
   SetWidget(w);
   SetTabStop(true);
   SetColor(clWindow);
@@ -108,7 +108,7 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
   w->nativeClick = true;
   w->setFocusPolicy(Qt::StrongFocus);
   w->setAutoDefault(false);
-  QObject::connect(w, &QPushButton::clicked, [this] { TButton::Click(); });
+  QObject::connect(w, &QPushButton::clicked, ControlAccess::Receiver(this), [this] { TButton::Click(); });
   SetWidget(w);
   SetTabStop(true);
 }
@@ -138,7 +138,7 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
   auto* w = new Host<QCheckBox>(this);
   w->nativeClick = true;
   w->setFocusPolicy(Qt::StrongFocus);
-  QObject::connect(w, &QCheckBox::clicked, [this] { Click(); });
+  QObject::connect(w, &QCheckBox::clicked, ControlAccess::Receiver(this), [this] { Click(); });
   SetWidget(w);
   SetTabStop(true);
 }
@@ -175,7 +175,7 @@ void TRadioGroup::SetItems(const std::vector<String>& items) {
     b->setFocusPolicy(Qt::StrongFocus);
     b->setFont(Widget()->font());
     b->show();
-    QObject::connect(b, &QRadioButton::clicked, [this] { Click(); });
+    QObject::connect(b, &QRadioButton::clicked, ControlAccess::Receiver(this), [this] { Click(); });
     buttons_.push_back(b);
   }
   ArrangeButtons();
