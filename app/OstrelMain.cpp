@@ -7,6 +7,8 @@
 #include "U_about.h"
 #include "WinApi.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 TMainForm* MainForm = nullptr;
@@ -14,6 +16,7 @@ TMainForm* MainForm = nullptr;
 namespace {
 constexpr TColor kWindowColor = 0xF2F2F2;  // (242, 242, 242)
 constexpr int kStripWidth = 128;           // px: one column per even channel value 0..254
+constexpr int kTopValue = 254;             // the ramp's right end: a bar never shows 255
 
 int TagOf(TObject* Sender) {
   auto* c = dynamic_cast<TComponent*>(Sender);
@@ -93,13 +96,16 @@ void TMainForm::DrawGrad(int BoxNum) {
     case 3: box = BlueBox; r = TrackR->Position(); g = TrackG->Position(); varying = &b; break;
     default: return;
   }
+  // One strip column per device pixel of the bar: at scale 1 that is 128
+  // columns, 0, 2, ..., 254; on a scaled screen more steps between the same ends.
+  const int columns = std::max(2, static_cast<int>(std::lround(kStripWidth * box->ScaleFactor())));
+  if (BoxBuf->Width() != columns) BoxBuf->SetWidth(columns);
   TCanvas* strip = BoxBuf->Canvas();
-  for (int i = 0; i < kStripWidth; ++i) {
-    *varying = 2 * i;
+  for (int i = 0; i < columns; ++i) {
+    *varying = MulDiv(i, kTopValue, columns - 1);
     strip->SetPixel(i, 0, RGB(r, g, b));
   }
-  StretchBlt(box->Canvas()->Handle(), 0, 0, kStripWidth, box->Height(), strip->Handle(), 0, 0, kStripWidth, 1,
-             SRCCOPY);
+  StretchBlt(box->Canvas()->Handle(), 0, 0, kStripWidth, box->Height(), strip->Handle(), 0, 0, columns, 1, SRCCOPY);
 }
 
 // ---- eyedropper ------------------------------------------------------------------

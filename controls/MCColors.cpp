@@ -351,6 +351,8 @@ void TMCColorPanel::WndProc(TMessage& Message) {
 // part was asked for, so it never flickers.
 void TMCColorPanel::WMPaint(TMessage& Message) {
   PaintGuard target(Handle(), PaintDCOf(Message));
+  // Drawn at the screen's ratio, so a scaled screen shows it sharp.
+  bm->SetScaleFactor(ScaleFactor());
   TCanvas* c = bm->Canvas();
   const TRect client = ClientRect();
 

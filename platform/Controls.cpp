@@ -6,8 +6,10 @@
 #include <QPalette>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "QtHost_p.h"
+#include "WinApi_p.h"
 #include "Window_p.h"
 
 struct TControl::Impl {
@@ -233,9 +235,9 @@ PaintInProgress& CurrentPaint() {
 struct TWindowPaintDC : TDeviceContext {
   QPainter* painter = nullptr;
   QImage* Surface() override { return nullptr; }
-  bool DrawImage(int x, int y, const QImage& src, const QRect& from) override {
+  bool DrawImage(const QRect& to, const QImage& src, const QRect& from) override {
     if (!painter) return false;
-    painter->drawImage(QPoint(x, y), src, from);
+    painter->drawImage(QRectF(to), src, QRectF(from));
     return true;
   }
 };
@@ -506,15 +508,20 @@ void TControl::Repaint() {
 TPoint TControl::ClientToScreen(TPoint p) const {
   QWidget* w = Widget();
   if (!w) return p;
-  const QPoint g = w->mapToGlobal(QPoint(p.X, p.Y));
+  const QPoint g = NativeFromLogical(w->mapToGlobal(QPointF(p.X, p.Y)));
   return Point(g.x(), g.y());
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
   QWidget* w = Widget();
   if (!w) return p;
-  const QPoint l = w->mapFromGlobal(QPoint(p.X, p.Y));
-  return Point(l.x(), l.y());
+  const QPointF l = w->mapFromGlobal(LogicalFromNative(QPoint(p.X, p.Y)));
+  return Point(static_cast<int>(std::floor(l.x())), static_cast<int>(std::floor(l.y())));
+}
+
+double TControl::ScaleFactor() const {
+  QWidget* w = Widget();
+  return w ? w->devicePixelRatioF() : 1.0;
 }
 
 void TControl::Click() {

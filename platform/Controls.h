@@ -86,9 +86,13 @@ class TControl : public TComponent {
   void Invalidate();
   void Repaint();
   void Refresh() { Repaint(); }
-  // Converts between this control's client coordinates and the screen's.
+  // Converts between this control's client coordinates and the screen's
+  // physical pixels (the pointer's and the screen reader's coordinates).
   TPoint ClientToScreen(TPoint p) const;
   TPoint ScreenToClient(TPoint p) const;
+  // Device pixels per logical pixel where the control shows: 1 on an
+  // unscaled screen, 2 on a screen scaled to 200%.
+  double ScaleFactor() const;
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <cmath>
 
 #include "Graphics.h"
 #include "Types.h"
@@ -14,6 +15,29 @@ inline QRgb ToQRgb(TColor c) {
 inline TColor FromQRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
 inline QColor ToQColor(TColor c) { return QColor(ToQRgb(ColorToRGB(c))); }
 
+// Surfaces are allocated at the screen's device pixel ratio, and the canvas
+// speaks logical pixels: logical pixel x of a surface at `scale` covers the
+// device columns [DevicePos(x), DevicePos(x + 1)), with no gaps and no
+// overlaps at any ratio. At ratio 1 the two are the same.
+inline int DevicePos(int v, double scale) {
+  return scale == 1.0 ? v : static_cast<int>(std::floor(v * scale + 0.5));
+}
+inline double ScaleOf(const QImage& img) { return img.devicePixelRatio(); }
+// The logical size of a surface allocated by AllocateSurface.
+inline int LogicalExtent(int device, double scale) {
+  return scale == 1.0 ? device : static_cast<int>(std::floor(device / scale + 0.5));
+}
+inline QImage AllocateSurface(int w, int h, double scale, QImage::Format format = QImage::Format_RGB32) {
+  QImage img(DevicePos(std::max(w, 0), scale), DevicePos(std::max(h, 0), scale), format);
+  img.setDevicePixelRatio(scale);
+  return img;
+}
+// Whether logical pixel (x, y) lies on the surface.
+inline bool LogicallyValid(const QImage& img, int x, int y) {
+  const double s = ScaleOf(img);
+  return x >= 0 && y >= 0 && x < LogicalExtent(img.width(), s) && y < LogicalExtent(img.height(), s);
+}
+
 struct TDeviceContext {
   virtual ~TDeviceContext() = default;
   // The canvas over this context, whose font and brush text drawing uses; may be null.
@@ -24,14 +48,17 @@ struct TDeviceContext {
   virtual void Flush(const QRect& r) { (void)r; }
   // A context without pixels of its own (a window being painted) takes a
   // picture here; false where it cannot.
-  virtual bool DrawImage(int x, int y, const QImage& src, const QRect& from) {
-    (void)x, (void)y, (void)src, (void)from;
+  // `to` is in logical pixels, `from` in the source's device pixels.
+  virtual bool DrawImage(const QRect& to, const QImage& src, const QRect& from) {
+    (void)to, (void)src, (void)from;
     return false;
   }
+  // A logical pixel reads as the top-left device pixel it covers.
   virtual DWORD ReadPixel(int x, int y) {
     QImage* img = Surface();
-    if (!img || !img->valid(x, y)) return CLR_INVALID;
-    return static_cast<DWORD>(FromQRgb(img->pixel(x, y)));
+    if (!img || !LogicallyValid(*img, x, y)) return CLR_INVALID;
+    const double s = ScaleOf(*img);
+    return static_cast<DWORD>(FromQRgb(img->pixel(DevicePos(x, s), DevicePos(y, s))));
   }
 };
 
@@ -40,6 +67,7 @@ struct TDeviceContext {
 // moment (width set, height not yet), which an image cannot hold.
 struct TImageDC : TDeviceContext {
   QImage image;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // logical
+  double scale = 1.0;
   QImage* Surface() override { return image.isNull() ? nullptr : &image; }
 };

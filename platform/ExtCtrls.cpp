@@ -20,22 +20,21 @@ void TPanel::Paint() {
   auto* dc = static_cast<TControlDC*>(surface_.get());
   if (!dc->Surface()) return;
   QPainter p(dc->Surface());
-  QRect r = dc->image.rect();
+  QRect r(0, 0, dc->width, dc->height);
   p.fillRect(r, ToQColor(EffectiveBackground()));
   const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
   // A bevel: light on the top and left, dark on the bottom and right when
   // raised, the other way round when lowered; then the next bevel inside.
+  // Each side is a one-pixel rectangle, exact on a scaled screen too.
   auto bevel = [&](TBevelCut cut) {
     if (cut == TBevelCut::bvNone) return;
-    for (int i = 0; i < bevelWidth_; ++i) {
+    for (int i = 0; i < bevelWidth_ && r.width() > 0 && r.height() > 0; ++i) {
       const QColor tl = cut == TBevelCut::bvRaised ? light : dark;
       const QColor br = cut == TBevelCut::bvRaised ? dark : light;
-      p.setPen(tl);
-      p.drawLine(r.left(), r.top(), r.right(), r.top());
-      p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-      p.setPen(br);
-      p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-      p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+      p.fillRect(QRect(r.left(), r.top(), r.width(), 1), tl);
+      p.fillRect(QRect(r.left(), r.top(), 1, r.height()), tl);
+      p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), br);
+      p.fillRect(QRect(r.right(), r.top(), 1, r.height()), br);
       r.adjust(1, 1, -1, -1);
     }
   };
@@ -83,10 +82,11 @@ void TImage::Paint() {
   auto* dc = static_cast<TControlDC*>(surface_.get());
   if (!dc->Surface()) return;
   QPainter p(dc->Surface());
-  p.fillRect(dc->image.rect(), ToQColor(EffectiveBackground()));
+  const QRect face(0, 0, dc->width, dc->height);
+  p.fillRect(face, ToQColor(EffectiveBackground()));
   if (!picture_) return;
   if (stretch_) {
-    p.drawImage(dc->image.rect(), *picture_);
+    p.drawImage(face, *picture_);
   } else if (center_) {
     p.drawImage((Width() - picture_->width()) / 2, (Height() - picture_->height()) / 2, *picture_);
   } else {

@@ -1,6 +1,7 @@
 // The layouts name Windows font families; each resolves to a free font with
 // the same metrics, so captions wrap and fit as they were designed to.
 #include <QFont>
+#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -15,8 +16,15 @@ void InitializeFonts() {
   if (done) return;
   done = true;
   const QString dir = QStringLiteral(VELMORA_WINE_FONT_DIR);
-  for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
+  for (const char* file : {"tahoma.ttf", "tahomabd.ttf"})
     QFontDatabase::addApplicationFont(dir + QLatin1Char('/') + QLatin1String(file));
+  // Wine's MS Sans Serif holds bitmap strikes only (13, 16 and 20 pixels):
+  // right on an unscaled screen, tiny and spaced out on a scaled one. There
+  // the outline face with the nearest metrics takes its place.
+  if (qApp && qApp->devicePixelRatio() > 1.0)
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  else
+    QFontDatabase::addApplicationFont(dir + QStringLiteral("/ms_sans_serif.ttf"));
   QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
   QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
 }

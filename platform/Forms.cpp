@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "Clipboard.h"
@@ -433,14 +434,15 @@ void TScreen::SetCursor(TCursor n) {
   else ::SetCursor(Cursors(n));
 }
 
+// In physical pixels, as the pointer and the screen's pixels are.
 int TScreen::Width() const {
   QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->geometry().width() : 0;
+  return s ? static_cast<int>(std::lround(s->geometry().width() * s->devicePixelRatio())) : 0;
 }
 
 int TScreen::Height() const {
   QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->geometry().height() : 0;
+  return s ? static_cast<int>(std::lround(s->geometry().height() * s->devicePixelRatio())) : 0;
 }
 
 // ---- stored layouts -------------------------------------------------------------

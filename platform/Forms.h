@@ -114,7 +114,7 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 
-// The screen: its size, and the table of cursors by number with the cursor
+// The screen: its size in physical pixels, and the table of cursors by number with the cursor
 // that shows over the whole application.
 class TScreen : public TComponent {
  public:

@@ -18,20 +18,33 @@ namespace {
 
 constexpr QRgb kRgbMask = 0x00FFFFFF;
 
-// Writes or inverts single pixels of an image, clipped to it.
+// Writes or inverts single logical pixels of a surface, clipped to it. On a
+// scaled surface each logical pixel is the block of device pixels it covers.
 struct Plotter {
   Plotter(QImage& img, QRgb c, bool x)
-      : bits(reinterpret_cast<uchar*>(img.bits())), stride(img.bytesPerLine()), width(img.width()),
-        height(img.height()), colour(c), xorMode(x) {}
+      : image(&img), bits(reinterpret_cast<uchar*>(img.bits())), stride(img.bytesPerLine()),
+        scale(ScaleOf(img)), width(LogicalExtent(img.width(), scale)), height(LogicalExtent(img.height(), scale)),
+        colour(c), xorMode(x) {}
+  QImage* image;
   uchar* bits;
   qsizetype stride;
+  double scale;
   int width, height;
   QRgb colour;
   bool xorMode;
-  void operator()(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+  void Device(int x, int y) const {
     QRgb& px = reinterpret_cast<QRgb*>(bits + y * stride)[x];
     px = xorMode ? (px ^ (colour & kRgbMask)) : colour;
+  }
+  void operator()(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (scale == 1.0) {
+      Device(x, y);
+      return;
+    }
+    const int x1 = std::min(DevicePos(x + 1, scale), image->width()), y1 = std::min(DevicePos(y + 1, scale), image->height());
+    for (int dy = DevicePos(y, scale); dy < y1; ++dy)
+      for (int dx = DevicePos(x, scale); dx < x1; ++dx) Device(dx, dy);
   }
 };
 
@@ -55,13 +68,20 @@ void RowCrossings(const TPoint* pts, int count, int y, std::vector<int>& out) {
   std::sort(out.begin(), out.end());
 }
 
+// Fills logical pixels [x0, x1) of logical row y.
 void FillSpan(QImage& img, int y, int x0, int x1, QRgb colour) {
-  if (y < 0 || y >= img.height()) return;
+  const double s = ScaleOf(img);
+  const int w = LogicalExtent(img.width(), s), h = LogicalExtent(img.height(), s);
+  if (y < 0 || y >= h) return;
   x0 = std::max(x0, 0);
-  x1 = std::min(x1, img.width());
+  x1 = std::min(x1, w);
   if (x0 >= x1) return;
-  auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-  std::fill(line + x0, line + x1, colour);
+  const int d0 = DevicePos(x0, s), d1 = std::min(DevicePos(x1, s), img.width());
+  const int rowEnd = std::min(DevicePos(y + 1, s), img.height());
+  for (int dy = DevicePos(y, s); dy < rowEnd; ++dy) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(dy));
+    std::fill(line + d0, line + d1, colour);
+  }
 }
 
 // floor(p / q) rounded half up, for q > 0.
@@ -123,22 +143,28 @@ TColor TCanvas::GetPixel(int x, int y) const {
 
 void TCanvas::SetPixel(int x, int y, TColor c) {
   QImage* img = dc_ ? dc_->Surface() : nullptr;
-  if (!img || !img->valid(x, y)) return;
-  // Direct scan-line write: a strip of single-pixel writes is a hot path.
-  reinterpret_cast<QRgb*>(img->scanLine(y))[x] = ToQRgb(ColorToRGB(c));
+  if (!img) return;
+  const QRgb px = ToQRgb(ColorToRGB(c));
+  if (ScaleOf(*img) == 1.0) {
+    if (!img->valid(x, y)) return;
+    // Direct scan-line write: a strip of single-pixel writes is a hot path.
+    reinterpret_cast<QRgb*>(img->scanLine(y))[x] = px;
+  } else {
+    if (!LogicallyValid(*img, x, y)) return;
+    FillSpan(*img, y, x, x + 1, px);
+  }
   dc_->Flush(QRect(x, y, 1, 1));
 }
 
 void TCanvas::FillRect(const TRect& r) {
   QImage* img = dc_ ? dc_->Surface() : nullptr;
   if (!img || Brush.Style == TBrushStyle::bsClear) return;
-  QRect q = QRect(r.Left, r.Top, r.Width(), r.Height()).intersected(img->rect());
+  const double scale = ScaleOf(*img);
+  const QRect logical(0, 0, LogicalExtent(img->width(), scale), LogicalExtent(img->height(), scale));
+  QRect q = QRect(r.Left, r.Top, r.Width(), r.Height()).intersected(logical);
   if (q.isEmpty()) return;
   const QRgb px = ToQRgb(ColorToRGB(Brush.Color));
-  for (int y = q.top(); y <= q.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
-    std::fill(line + q.left(), line + q.right() + 1, px);
-  }
+  for (int y = q.top(); y <= q.bottom(); ++y) FillSpan(*img, y, q.left(), q.right() + 1, px);
   dc_->Flush(q);
 }
 
@@ -199,7 +225,8 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
     const QRgb fill = ToQRgb(ColorToRGB(Brush.Color));
     const Plotter plot{*img, fill, xorMode};
     std::vector<int> cross;
-    for (int y = std::max(top, 0); y < std::min(bottom, img->height()); ++y) {
+    const int rows = LogicalExtent(img->height(), ScaleOf(*img));
+    for (int y = std::max(top, 0); y < std::min(bottom, rows); ++y) {
       RowCrossings(Points, Count, y, cross);
       for (size_t k = 0; k + 1 < cross.size(); k += 2) {
         if (!xorMode) {
@@ -235,20 +262,34 @@ void TBitmap::SetSize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
   if (w == Width() && h == Height()) return;
+  Reallocate(w, h, ScaleFactor());
+}
+
+double TBitmap::ScaleFactor() const { return static_cast<TImageDC*>(dc_.get())->scale; }
+
+void TBitmap::SetScaleFactor(double scale) {
+  if (scale <= 0 || scale == ScaleFactor()) return;
+  Reallocate(Width(), Height(), scale);
+}
+
+void TBitmap::Reallocate(int w, int h, double scale) {
   auto* dc = static_cast<TImageDC*>(dc_.get());
+  const bool sameScale = scale == dc->scale;
   dc->width = w;
   dc->height = h;
+  dc->scale = scale;
   // A resized bitmap keeps what it had where the sizes overlap; new area is white.
-  QImage next(w, h, QImage::Format_RGB32);
+  QImage next = AllocateSurface(w, h, scale);
   if (next.isNull()) {
     Image() = QImage();
     return;
   }
   next.fill(Qt::white);
   const QImage& old = Image();
-  for (int y = 0; y < std::min(h, old.height()); ++y)
-    std::copy_n(reinterpret_cast<const QRgb*>(old.constScanLine(y)), std::min(w, old.width()),
-                reinterpret_cast<QRgb*>(next.scanLine(y)));
+  if (sameScale)
+    for (int y = 0; y < std::min(next.height(), old.height()); ++y)
+      std::copy_n(reinterpret_cast<const QRgb*>(old.constScanLine(y)), std::min(next.width(), old.width()),
+                  reinterpret_cast<QRgb*>(next.scanLine(y)));
   Image() = std::move(next);
 }
 
@@ -308,30 +349,37 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   QImage* d = dst->Surface();
   QImage* s = src->Surface();
   if (!s) return 0;
+  // Rectangles are logical on both sides; each surface holds them at its own ratio.
+  const double ss = ScaleOf(*s);
+  const int fx = DevicePos(sx, ss), fy = DevicePos(sy, ss);
+  const int fw = DevicePos(sx + sw, ss) - fx, fh = DevicePos(sy + sh, ss) - fy;
   // A window being painted takes the picture in one go.
-  if (!d) return sw == w && sh == h && dst->DrawImage(x, y, *s, QRect(sx, sy, w, h)) ? 1 : 0;
+  if (!d) return sw == w && sh == h && dst->DrawImage(QRect(x, y, w, h), *s, QRect(fx, fy, fw, fh)) ? 1 : 0;
   // Nearest-neighbour mapping of each destination pixel onto the source, as
   // GDI's plain stretch does: no smoothing, the source pixels copied as they are.
-  const QRect clip = QRect(x, y, w, h).intersected(d->rect());
-  if (clip.isEmpty()) return 1;
+  const double ds = ScaleOf(*d);
+  const int tx = DevicePos(x, ds), ty = DevicePos(y, ds);
+  const int tw = DevicePos(x + w, ds) - tx, th = DevicePos(y + h, ds) - ty;
+  const QRect clip = QRect(tx, ty, tw, th).intersected(d->rect());
+  if (clip.isEmpty() || fw <= 0 || fh <= 0) return 1;
   for (int dy = clip.top(); dy <= clip.bottom(); ++dy) {
-    const int syy = sy + static_cast<int>((static_cast<long long>(dy - y) * sh) / h);
+    const int syy = fy + static_cast<int>((static_cast<long long>(dy - ty) * fh) / th);
     if (syy < 0 || syy >= s->height()) continue;
     const auto* sl = reinterpret_cast<const QRgb*>(s->constScanLine(syy));
     auto* dl = reinterpret_cast<QRgb*>(d->scanLine(dy));
-    if (sw == w) {  // one to one across: a straight row copy
+    if (fw == tw) {  // one to one across: a straight row copy
       // Only the columns that have a source pixel are copied.
-      const int from = std::max(clip.left(), x - sx);
-      const int to = std::min(clip.right(), x - sx + s->width() - 1);
-      if (from <= to) std::copy(sl + sx + (from - x), sl + sx + (to - x) + 1, dl + from);
+      const int first = std::max(clip.left(), tx - fx);
+      const int last = std::min(clip.right(), tx - fx + s->width() - 1);
+      if (first <= last) std::copy(sl + fx + (first - tx), sl + fx + (last - tx) + 1, dl + first);
     } else {
       for (int dx = clip.left(); dx <= clip.right(); ++dx) {
-        const int sxx = sx + static_cast<int>((static_cast<long long>(dx - x) * sw) / w);
+        const int sxx = fx + static_cast<int>((static_cast<long long>(dx - tx) * fw) / tw);
         if (sxx >= 0 && sxx < s->width()) dl[dx] = sl[sxx];
       }
     }
   }
-  dst->Flush(clip);
+  dst->Flush(QRect(x, y, w, h));
   return 1;
 }
 

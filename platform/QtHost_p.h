@@ -66,9 +66,14 @@ struct TControlDC : TDeviceContext {
   void Flush(const QRect& r) override {
     if (widget && !painting) widget->update(r);
   }
+  // Logical size; the pixels are allocated at the widget's device pixel ratio.
+  int width = 0, height = 0;
   void Resize(int w, int h, QRgb fill) {
-    if (image.width() == w && image.height() == h) return;
-    QImage next(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+    const double scale = widget ? widget->devicePixelRatioF() : 1.0;
+    if (!image.isNull() && width == w && height == h && ScaleOf(image) == scale) return;
+    width = w;
+    height = h;
+    QImage next = AllocateSurface(w, h, scale);
     next.fill(fill);
     image = std::move(next);
   }
@@ -107,6 +112,8 @@ class Host : public Base, public IControlHost {
       return;
     }
     auto* surface = dynamic_cast<TControlDC*>(ControlAccess::Surface(control));
+    // A window moved to a screen of another scale gets a surface at the new ratio.
+    if (surface) ControlAccess::NativeResized(control, this->width(), this->height());
     if (surface) surface->painting = true;
     ControlAccess::Paint(control);
     if (surface) surface->painting = false;

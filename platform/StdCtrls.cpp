@@ -25,12 +25,13 @@ void TLabel::Paint() {
   auto* dc = static_cast<TControlDC*>(surface_.get());
   if (!dc->Surface()) return;
   QPainter p(dc->Surface());
-  p.fillRect(dc->image.rect(), ToQColor(EffectiveBackground()));
+  const QRect face(0, 0, dc->width, dc->height);
+  p.fillRect(face, ToQColor(EffectiveBackground()));
   p.setFont(ToQFont(*Font()));
   p.setPen(ToQColor(Font()->Color()));
   // Labels draw from their top-left corner, cut at their edges; one line unless they wrap.
   const int wrap = wordWrap_ ? Qt::TextWordWrap : 0;
-  p.drawText(dc->image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | wrap, Q(Text()));
+  p.drawText(face, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | wrap, Q(Text()));
 }
 
 // ---- edit --------------------------------------------------------------------

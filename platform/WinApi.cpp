@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -89,16 +90,18 @@ HWND& Captured() {
 
 // While the mouse is captured every pointer event comes to this program, so
 // the pointer's position is known without asking the display server (a round
-// trip each time, which would double the cost of an eyedropper sample).
+// trip each time, which would double the cost of an eyedropper sample). The
+// events carry the exact device-independent position, which maps back to the
+// physical pixel the server reported.
 class PointerTracker : public QObject {
  public:
-  QPoint pos;
+  QPoint physical;
   bool eventFilter(QObject* o, QEvent* e) override {
     switch (e->type()) {
       case QEvent::MouseMove:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
-        pos = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        physical = NativeFromLogical(static_cast<QMouseEvent*>(e)->globalPosition());
         break;
       default:
         break;
@@ -110,10 +113,17 @@ PointerTracker& Tracker() {
   static PointerTracker* tracker = new PointerTracker;  // lives as long as the process
   return *tracker;
 }
+// The pointer asked of the display server, or (without an X11 server) the
+// toolkit's whole-pixel position mapped to physical pixels.
+QPoint AskPointer() {
+  QPoint p;
+  if (QueryPointerOnX11(p)) return p;
+  return NativeFromLogical(QPointF(QCursor::pos()));
+}
 void TrackPointer(bool on) {
   if (!qApp) return;
   if (on) {
-    Tracker().pos = QCursor::pos();
+    Tracker().physical = AskPointer();
     qApp->installEventFilter(&Tracker());
   } else {
     qApp->removeEventFilter(&Tracker());
@@ -132,7 +142,7 @@ void CaptureLost() {
 
 BOOL GetCursorPos(TPoint* pt) {
   if (!pt) return 0;
-  const QPoint p = Captured() ? Tracker().pos : QCursor::pos();
+  const QPoint p = Captured() ? Tracker().physical : AskPointer();
   *pt = Point(p.x(), p.y());
   return 1;
 }
@@ -208,6 +218,19 @@ bool ParseCursor(const QByteArray& text, QCursor& out) {
       const char c = rows[static_cast<size_t>(y)][x];
       img.setPixel(x, y, c == '#' ? 0xFF000000u : c == 'o' ? 0xFFFFFFFFu : 0x00000000u);
     }
+  // On a scaled screen the picture is drawn at the screen's ratio, every
+  // pixel a block of pixels with nothing smoothed; the hot spot stays on the
+  // same pixel of the picture.
+  const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
+  if (scale != 1.0) {
+    const QSize size(static_cast<int>(std::lround(img.width() * scale)), static_cast<int>(std::lround(img.height() * scale)));
+    img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    img.setDevicePixelRatio(scale);
+    // The toolkit takes the hot spot in the picture's own pixels: the middle
+    // of the hot pixel's block.
+    hx = static_cast<int>(std::floor((hx + 0.5) * scale));
+    hy = static_cast<int>(std::floor((hy + 0.5) * scale));
+  }
   out = QCursor(QPixmap::fromImage(img), hx, hy);
   return true;
 }

@@ -6,7 +6,7 @@
 
 #include "Types.h"
 
-// The desktop window: the whole screen, origin at the screen's top-left.
+// The desktop window: the whole screen in physical pixels, origin at the screen's top-left.
 HWND GetDesktopWindow();
 // A device context covering the window (for the desktop: the whole screen).
 // Each one obtained must be given back with ReleaseDC.
@@ -30,7 +30,8 @@ class IScreenReader {
 // Installs a reader; null goes back to the platform's own. Returns the previous one.
 std::unique_ptr<IScreenReader> SetScreenReader(std::unique_ptr<IScreenReader> reader);
 
-// The pointer's position in screen coordinates.
+// The pointer's position in the screen's physical pixels (on a scaled
+// screen these are not the toolkit's device-independent ones).
 BOOL GetCursorPos(TPoint* pt);
 // Sends all mouse input to the window until released or captured elsewhere.
 HWND SetCapture(HWND wnd);

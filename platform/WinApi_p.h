@@ -2,12 +2,22 @@
 #pragma once
 
 #include <QCursor>
+#include <QPoint>
+#include <QPointF>
 #include <functional>
 #include <memory>
 
 #include "WinApi.h"
 
 IScreenReader& CurrentScreenReader();
+
+// Between the toolkit's device-independent global coordinates and the display
+// server's physical pixels (ScreenMapping.cpp).
+QPoint NativeFromLogical(QPointF p);
+QPointF LogicalFromNative(QPoint p);
+// The pointer in the display server's own coordinates, asked of the server;
+// false where there is no X11 server to ask.
+bool QueryPointerOnX11(QPoint& physical);
 // The X11 screen's reader, or null when the program does not run on X11.
 std::unique_ptr<IScreenReader> MakeX11ScreenReader();
 

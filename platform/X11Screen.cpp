@@ -92,3 +92,17 @@ std::unique_ptr<IScreenReader> MakeX11ScreenReader() {
   if (!visual || (bpp != 16 && bpp != 24 && bpp != 32)) return nullptr;
   return std::make_unique<X11ScreenReader>(c, screen, visual, bpp, setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
 }
+
+bool QueryPointerOnX11(QPoint& physical) {
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return false;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!screen) return false;
+  xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+  if (!r) return false;
+  physical = QPoint(r->root_x, r->root_y);
+  std::free(r);
+  return true;
+}

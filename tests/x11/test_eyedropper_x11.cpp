@@ -15,6 +15,7 @@
 
 #include "OstrelMain.h"
 #include "WinApi.h"
+#include "ShownCursor.h"
 #include "X11Support.h"
 
 namespace {
@@ -80,29 +81,6 @@ struct Eyedropper : ::testing::Test {
     Settle(100);
   }
 };
-
-// The cursor the X server shows right now, as XFixes reports it.
-struct ShownCursor {
-  int width = 0, height = 0, hotX = 0, hotY = 0;
-  std::vector<uint32_t> argb;
-};
-ShownCursor ReadShownCursor() {
-  ShownCursor out;
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) return out;
-  std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
-  if (auto* r = xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr)) {
-    out.width = r->width;
-    out.height = r->height;
-    out.hotX = r->xhot;
-    out.hotY = r->yhot;
-    const uint32_t* px = xcb_xfixes_get_cursor_image_cursor_image(r);
-    out.argb.assign(px, px + r->width * r->height);
-    std::free(r);
-  }
-  xcb_disconnect(c);
-  return out;
-}
 
 void ExpectEyedropperCursor(const char* where) {
   const ShownCursor s = ReadShownCursor();
