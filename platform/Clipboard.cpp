@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Session.h"
+#include "WaylandClipboard_p.h"
+
 #ifndef VELMORA_CLIPKEEPER_PATH
 #define VELMORA_CLIPKEEPER_PATH ""
 #endif
@@ -164,9 +167,15 @@ void StartKeeper(const std::string& path, const QByteArray& utf8) {
 }  // namespace
 
 void KeepClipboardAfterExit() {
-  if (!LastText() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  if (!LastText()) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard || !clipboard->ownsClipboard()) return;  // another program took it since
+  // Natively or through XWayland alike, the copy must live on in the compositor.
+  if (WaylandSession()) {
+    HandToWaylandClipboard(QString::fromStdU16String(*LastText()).toUtf8().toStdString());
+    return;
+  }
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return;
