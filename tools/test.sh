@@ -2,8 +2,7 @@
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
 # (under a private Xvfb), wayland (in a headless compositor of its own), then
 # the whole suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the wayland tier left out there. Fails on any
-# failure.
+# UndefinedBehaviorSanitizer. Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -12,24 +11,27 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-run_suite() {  # build folder, tiers beyond unit, widget and x11 (a ctest label pattern or ""), extra cmake options...
-  local dir=$1 more=$2; shift 2
+run_suite() {  # build folder, extra cmake options...
+  local dir=$1; shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   (cd "$dir" && ctest --output-on-failure -L 'unit|widget')
   # The x11 tier gets an X server of its own, with no window manager.
   (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
       env -u QT_QPA_PLATFORM ctest --output-on-failure -L x11)
-  # The wayland tier starts its own session (tests/wayland/session.sh).
-  if [ -n "$more" ]; then (cd "$dir" && ctest --output-on-failure -L "$more"); fi
+  # The wayland tier starts a session of its own (tests/wayland/session.sh).
+  # Qt's Wayland plugin and libwayland-client leave their clipboard objects
+  # unfreed at exit, so leaks are not looked for there; the widget tier runs
+  # the same portal code with leak checks.
+  (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ctest --output-on-failure -L wayland)
 }
 
 echo "== suite"
-run_suite build wayland -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-asan "" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
 echo "== all tiers passed"

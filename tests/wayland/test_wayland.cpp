@@ -125,8 +125,10 @@ TEST_P(WaylandSession, EyedropperPicksThroughThePortalAndTheCopyOutlivesTheProgr
   Click(kCloseOnSelection);
   Click(kTripleForm);
   Click(kCopy);
-  ASSERT_TRUE(ExitedCleanly());
-  EXPECT_FALSE(app.readAllStandardError().contains("could not be kept"));
+  const bool exited = ExitedCleanly();
+  const QByteArray errors = app.readAllStandardError();
+  ASSERT_TRUE(exited) << errors.toStdString();
+  EXPECT_FALSE(errors.contains("could not be kept")) << errors.toStdString();
   bool ok = false;
   EXPECT_EQ(Paste(&ok).toStdString(), "51,102,153");
   EXPECT_TRUE(ok) << "the clipboard is empty after the program exited";
