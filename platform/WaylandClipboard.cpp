@@ -30,7 +30,7 @@ const char* WlCopyPath() {
 }
 
 void Report(const char* what) {
-  std::fprintf(stderr, "velmora: the copied text could not be kept after exit: %s\n", what);
+  std::fprintf(stderr, "velmora: the copied text could not be handed to wl-copy and is gone: %s\n", what);
 }
 
 // Writes everything, with SIGPIPE ignored meanwhile: a wl-copy that died

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "PortalStandIn.h"
 #include "WaylandSupport.h"
@@ -30,6 +31,7 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
   QProcess app;
   QTemporaryDir runtime;  // the program's own runtime folder
   SessionWindow main;
+  QString programWaylandDisplay = SessionVar("VELMORA_WAYLAND_DISPLAY");
 
   void SetUp() override {
     ASSERT_FALSE(SessionVar("VELMORA_VNC_SOCKET").isEmpty()) << "runs inside tests/wayland/session.sh";
@@ -48,7 +50,7 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.insert("XDG_SESSION_TYPE", "wayland");
-    env.insert("WAYLAND_DISPLAY", SessionVar("VELMORA_WAYLAND_DISPLAY"));
+    env.insert("WAYLAND_DISPLAY", programWaylandDisplay);
     env.insert("DISPLAY", SessionVar("VELMORA_X11_DISPLAY"));
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
@@ -128,7 +130,7 @@ TEST_P(WaylandSession, EyedropperPicksThroughThePortalAndTheCopyOutlivesTheProgr
   const bool exited = ExitedCleanly();
   const QByteArray errors = app.readAllStandardError();
   ASSERT_TRUE(exited) << errors.toStdString();
-  EXPECT_FALSE(errors.contains("could not be kept")) << errors.toStdString();
+  EXPECT_FALSE(errors.contains("wl-copy")) << errors.toStdString();
   bool ok = false;
   EXPECT_EQ(Paste(&ok).toStdString(), "51,102,153");
   EXPECT_TRUE(ok) << "the clipboard is empty after the program exited";
@@ -154,6 +156,20 @@ TEST_P(WaylandSession, WithoutAPortalAMessageSaysSoOnceAndNothingChanges) {
   Click(kEyedropper);
   QTest::qWait(1500);
   EXPECT_EQ(WindowsOf(app.processId()).size(), 1u);
+}
+
+// With wl-copy unable to reach the compositor, the program says so once and
+// still ends. Only an X program can run without reaching it.
+TEST_P(WaylandSession, AFailedHandOverIsSaidOnce) {
+  if (GetParam() == Shown::Natively) GTEST_SKIP() << "a native window needs the compositor wl-copy would use";
+  programWaylandDisplay = runtime.filePath("no-compositor-here");
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  Click(kCloseOnSelection);
+  Click(kCopy);
+  ASSERT_TRUE(ExitedCleanly());
+  const QList<QByteArray> said = app.readAllStandardError().split('\n');
+  EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const QByteArray& l) { return l.contains("wl-copy"); }), 1)
+      << QByteArray(said.join('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, WaylandSession, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
