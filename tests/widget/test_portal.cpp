@@ -228,6 +228,7 @@ TEST(EyedropperSession, TheSessionDecidesBetweenPortalAndDrag) {
     SCOPED_TRACE(std::string(c.display ? c.display : "-") + " / " + (c.type ? c.type : "-"));
     EXPECT_EQ(form.ScreenColorPicker1 != nullptr, c.portal);
     EXPECT_EQ(form.Image1->DragMode(), c.portal ? TDragMode::dmManual : TDragMode::dmAutomatic);
+    form.Close();  // its close event frees what its create event made
   }
 }
 
