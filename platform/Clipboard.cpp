@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Session.h"
+#include "WaylandClipboard_p.h"
+
 #ifndef VELMORA_CLIPKEEPER_PATH
 #define VELMORA_CLIPKEEPER_PATH ""
 #endif
@@ -194,7 +197,6 @@ bool HandTextToKeeper(const std::string& path, const std::string& utf8) {
 }
 
 void KeepClipboardAfterExit() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   // What this program owns right now, however it got there (the copy
   // button, Ctrl+C or an edit's context menu); nothing once another program
@@ -202,6 +204,12 @@ void KeepClipboardAfterExit() {
   if (!clipboard || !clipboard->ownsClipboard()) return;
   const QString text = clipboard->text(QClipboard::Clipboard);
   if (text.isEmpty()) return;
+  // Natively or through XWayland alike, the copy must live on in the compositor.
+  if (WaylandSession()) {
+    HandToWaylandClipboard(text.toUtf8().toStdString());
+    return;
+  }
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return;
