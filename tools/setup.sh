@@ -11,6 +11,9 @@ PACKAGES=(
   qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
+  # the package check: validators, the .deb's dependency scan (dpkg-shlibdeps
+  # reads binaries with file), lintian, and finding our processes (procps)
+  desktop-file-utils appstream dpkg-dev file lintian procps
 )
 
 missing=()
