@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -19,10 +20,6 @@
 
 #include "Session.h"
 #include "WaylandClipboard_p.h"
-
-#ifndef VELMORA_CLIPKEEPER_PATH
-#define VELMORA_CLIPKEEPER_PATH ""
-#endif
 
 namespace {
 
@@ -107,10 +104,15 @@ bool ClipboardManagerRuns(xcb_connection_t* c) {
   return runs;
 }
 
+// Installed, the keeper sits in a private folder at a fixed place relative to
+// the program's own; in the build tree, beside the program.
 std::string KeeperPath() {
-  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-clipkeeper");
-  if (QFileInfo(beside).isExecutable()) return beside.toStdString();
-  return VELMORA_CLIPKEEPER_PATH;
+  const QString dir = QCoreApplication::applicationDirPath();
+  for (const QString& folder : {dir + QStringLiteral("/" VELMORA_KEEPER_FROM_BINDIR), dir}) {
+    const QString path = QDir::cleanPath(folder + QStringLiteral("/velmora-clipkeeper"));
+    if (QFileInfo(path).isExecutable()) return path.toStdString();
+  }
+  return {};
 }
 
 constexpr int kKeeperReadyMs = 3000;  // the longest the exit waits for the keeper to own the clipboard

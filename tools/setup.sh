@@ -17,6 +17,9 @@ PACKAGES=(
   # tools that run the session as a user of its own (xhost lets the tests, run
   # as another user, into its X server)
   sway xwayland x11-xserver-utils wayvnc grim dbus-daemon passwd util-linux
+  # the package check: validators, the .deb's dependency scan (dpkg-shlibdeps
+  # reads binaries with file), lintian, and finding our processes (procps)
+  desktop-file-utils appstream dpkg-dev file lintian procps
 )
 
 missing=()

@@ -2,7 +2,9 @@
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
 # (under a private Xvfb), wayland (in a headless compositor of its own), then
 # the whole suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Fails on any failure.
+# UndefinedBehaviorSanitizer, then the package: staged install through the
+# validators, the .deb through lintian, installed and run (and removed again).
+# Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -34,4 +36,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
+
+echo "== package: staged install, validators, .deb, lintian, installed program"
+bash tests/package/check_package.sh build
 echo "== all tiers passed"
