@@ -118,7 +118,10 @@ std::string KeeperPath() {
 constexpr int kKeeperReadyMs = 3000;  // the longest the exit waits for the keeper to own the clipboard
 
 void ReportKeeperFailure(const std::string& path, const char* what) {
-  std::fprintf(stderr, "velmora: the clipboard keeper %s %s; the copy ends with the program\n", path.c_str(), what);
+  if (path.empty())
+    std::fprintf(stderr, "velmora: no clipboard keeper was found; the copy ends with the program\n");
+  else
+    std::fprintf(stderr, "velmora: the clipboard keeper %s %s; the copy ends with the program\n", path.c_str(), what);
 }
 
 // Writes all of `data` into a pipe whose reader may be gone: a keeper that
