@@ -44,6 +44,16 @@ void TMainForm::FormCreate(TObject*) {
   BoxBuf->SetWidth(kStripWidth);
   BoxBuf->SetHeight(1);
   RadioGroup1->SetItemIndex(0);
+  // No program may read the screen of a Wayland session: there a press on the
+  // eyedropper asks the desktop to let the user pick, in place of the drag.
+  if (TScreenColorPicker::Needed()) {
+    ScreenColorPicker1 = new TScreenColorPicker(this);
+    ScreenColorPicker1->OnPick = [this](TObject* s, TScreenPickResult r, TColor c) { ScreenColorPicker1Pick(s, r, c); };
+    Image1->SetDragMode(TDragMode::dmManual);
+    Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      Image1MouseDown(s, b, sh, x, y);
+    };
+  }
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
@@ -141,6 +151,25 @@ void TMainForm::Image1EndDrag(TObject*, TObject*, int, int) {
   Timer1->SetEnabled(false);
   Screen->SetCursor(crDefault);
   Image1->Show();
+}
+
+void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (Button == TMouseButton::mbLeft && ScreenColorPicker1) ScreenColorPicker1->Execute(this);
+}
+
+void TMainForm::ScreenColorPicker1Pick(TObject*, TScreenPickResult Result, TColor Color) {
+  switch (Result) {
+    case TScreenPickResult::spPicked: WriteChannels(Color); break;
+    case TScreenPickResult::spUnavailable:
+      if (portalMissingShown_) break;
+      portalMissingShown_ = true;
+      MessageDlg(u"Picking a colour from the screen needs the desktop portal on this session, and none that "
+                 u"can pick colours is running. Install xdg-desktop-portal and the portal of your desktop, "
+                 u"then try again.",
+                 TMsgDlgType::mtInformation, mbOK, 0);
+      break;
+    default: break;  // cancelled or failed: the colour stays
+  }
 }
 
 // ---- clipboard -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "MCColorDialog.h"
+#include "Portal.h"
 #include "StdCtrls.h"
 #include "ThinTrackBar.h"
 
@@ -52,6 +53,8 @@ class TMainForm : public TForm {
   TImage* Image1 = nullptr;
   TTimer* Timer1 = nullptr;
   TButton* DelphiColorsBtn = nullptr;
+  // The desktop portal's pick, the eyedropper of a Wayland session; none elsewhere.
+  TScreenColorPicker* ScreenColorPicker1 = nullptr;
 
   // The scratch strip every gradient bar is stretched from.
   TBitmap* BoxBuf = nullptr;
@@ -74,6 +77,8 @@ class TMainForm : public TForm {
   void Timer1Timer(TObject* Sender);
   void Image1StartDrag(TObject* Sender, TDragObject*& DragObject);
   void Image1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ScreenColorPicker1Pick(TObject* Sender, TScreenPickResult Result, TColor Color);
   void DelphiColorsBtnClick(TObject* Sender);
 
   // Draws gradient bar 1 (red), 2 (green) or 3 (blue); any other number draws nothing.
@@ -84,6 +89,7 @@ class TMainForm : public TForm {
  private:
   // Every command sets the colour the same way: red, green, blue, one write each.
   void WriteChannels(TColor Color);
+  bool portalMissingShown_ = false;  // the message that the portal is missing, once per run
 };
 
 // The nearest multiple of 51 to a channel value 0..255 (no ties: 51 is odd).

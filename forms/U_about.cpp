@@ -31,7 +31,7 @@ void OkButton(TForm*, TComponent* c) { static_cast<TButton*>(c)->SetModalResult(
 const TLayoutRow kRows[] = {
     {FIELD(TLabel, Label1), nullptr, 8, 8, 85, 19, u"Velmora", &kTitle, kNoColor, 0, kNoTab, nullptr},
     {FIELD(TLabel, Label2), nullptr, 226, 8, 81, 19, u"Version 3.0", &kTitle, kNoColor, 0, kNoTab, nullptr},
-    {FIELD(TLabel, Label3), nullptr, 8, 33, 166, 32, u"Velmora, after the colour pickers that inspired it.",
+    {FIELD(TLabel, Label3), nullptr, 8, 33, 166, 32, u"A colour picker by the Velmora developers.",
      &kCredits, kNoColor, 0, kNoTab, Credits},
     {FIELD(TLabel, Label4), nullptr, 8, 71, 124, 18, u"Original Source", &kLink, kNoColor, 0, kNoTab, SourceLink},
     {FIELD(TLabel, Label5), nullptr, 8, 107, 99, 13, u"\u00A9 2026 Velmora", nullptr, kNoColor, 0, kNoTab,

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -17,9 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef VELMORA_CLIPKEEPER_PATH
-#define VELMORA_CLIPKEEPER_PATH ""
-#endif
+#include "Session.h"
+#include "WaylandClipboard_p.h"
 
 namespace {
 
@@ -104,16 +104,24 @@ bool ClipboardManagerRuns(xcb_connection_t* c) {
   return runs;
 }
 
+// Installed, the keeper sits in a private folder at a fixed place relative to
+// the program's own; in the build tree, beside the program.
 std::string KeeperPath() {
-  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-clipkeeper");
-  if (QFileInfo(beside).isExecutable()) return beside.toStdString();
-  return VELMORA_CLIPKEEPER_PATH;
+  const QString dir = QCoreApplication::applicationDirPath();
+  for (const QString& folder : {dir + QStringLiteral("/" VELMORA_KEEPER_FROM_BINDIR), dir}) {
+    const QString path = QDir::cleanPath(folder + QStringLiteral("/velmora-clipkeeper"));
+    if (QFileInfo(path).isExecutable()) return path.toStdString();
+  }
+  return {};
 }
 
 constexpr int kKeeperReadyMs = 3000;  // the longest the exit waits for the keeper to own the clipboard
 
 void ReportKeeperFailure(const std::string& path, const char* what) {
-  std::fprintf(stderr, "velmora: the clipboard keeper %s %s; the copy ends with the program\n", path.c_str(), what);
+  if (path.empty())
+    std::fprintf(stderr, "velmora: no clipboard keeper was found; the copy ends with the program\n");
+  else
+    std::fprintf(stderr, "velmora: the clipboard keeper %s %s; the copy ends with the program\n", path.c_str(), what);
 }
 
 // Writes all of `data` into a pipe whose reader may be gone: a keeper that
@@ -194,7 +202,6 @@ bool HandTextToKeeper(const std::string& path, const std::string& utf8) {
 }
 
 void KeepClipboardAfterExit() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   // What this program owns right now, however it got there (the copy
   // button, Ctrl+C or an edit's context menu); nothing once another program
@@ -202,6 +209,12 @@ void KeepClipboardAfterExit() {
   if (!clipboard || !clipboard->ownsClipboard()) return;
   const QString text = clipboard->text(QClipboard::Clipboard);
   if (text.isEmpty()) return;
+  // Natively or through XWayland alike, the copy must live on in the compositor.
+  if (WaylandSession()) {
+    HandToWaylandClipboard(text.toUtf8().toStdString());
+    return;
+  }
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return;

@@ -47,7 +47,8 @@ std::unique_ptr<IClipboardBackend> SetClipboardBackend(std::unique_ptr<IClipboar
 // A program's clipboard text on X11 lives in the program. At exit, hand what
 // this program put there to the clipboard manager when one runs (the toolkit
 // does that), and otherwise to a small keeper process that serves it until
-// another program takes the clipboard. Never waits long for either.
+// another program takes the clipboard. On a Wayland session, natively or
+// through XWayland, wl-copy takes it over instead. Never waits long for any.
 void KeepClipboardAfterExit();
 
 // Starts the keeper program at `keeperPath`, detached, hands it the text

@@ -103,6 +103,10 @@ class TApplication : public TComponent {
   void SetMainForm(TForm* Form) { mainForm_ = Form; }
   // Whether the clipboard text this program set outlives it (on by default).
   void SetKeepClipboardOnExit(bool keep) { keepClipboard_ = keep; }
+  // The reverse-DNS id the desktop knows the program by (its desktop entry's
+  // name without ".desktop"): the Wayland app id and the X11 window class of
+  // every top-level window created after this call.
+  void SetApplicationId(const std::string& id);
 
  private:
   bool keepClipboard_ = true;

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the program's pictures: the icon in three sizes and the eyedropper.
+"""Writes the program's pictures: the icon and the eyedropper.
 
-Run it after changing a picture's description here; the PNGs are committed."""
+The icon is three bands, red over green over blue, each a ramp from black on
+the left to the full channel on the right. The program carries it at 16, 32
+and 48 pixels; the desktop's icon theme gets it at 16 to 256 pixels and as an
+SVG. Run it after changing a picture's description here; the files are
+committed, so the build needs no Python."""
 import struct
 import zlib
 
@@ -50,14 +54,18 @@ def png(path, width, height, pixel):
         f.write(chunk(b"IEND", b""))
 
 
-def icon(size):
-    # Red over green over blue; the middle band takes the remainder.
+def bands(size):
+    # The middle band takes the remainder.
     outer = (size + 1) // 3
-    bands = [outer, size - 2 * outer, outer]
+    return [outer, size - 2 * outer, outer]
+
+
+def icon(size):
+    heights = bands(size)
 
     def pixel(x, y):
         level = round(255 * x / (size - 1))
-        band = 0 if y < bands[0] else (1 if y < bands[0] + bands[1] else 2)
+        band = 0 if y < heights[0] else (1 if y < heights[0] + heights[1] else 2)
         rgb = [0, 0, 0]
         rgb[band] = level
         return (*rgb, 255)
@@ -65,6 +73,28 @@ def icon(size):
     return pixel
 
 
-for size in (16, 32, 48):
+def svg(path):
+    # Drawn on the 48-pixel grid, whose bands are equal; crisp edges keep the
+    # bands from bleeding into each other at sizes that split a pixel.
+    size = 48
+    channels = ["#ff0000", "#00ff00", "#0000ff"]
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">',
+             "<defs>"]
+    for i, full in enumerate(channels):
+        parts.append(f'<linearGradient id="ramp{i}" x1="0" y1="0" x2="1" y2="0">'
+                     f'<stop offset="0" stop-color="#000000"/><stop offset="1" stop-color="{full}"/></linearGradient>')
+    parts.append("</defs>")
+    top = 0
+    for i, height in enumerate(bands(size)):
+        parts.append(f'<rect x="0" y="{top}" width="{size}" height="{height}" fill="url(#ramp{i})" '
+                     'shape-rendering="crispEdges"/>')
+        top += height
+    parts.append("</svg>")
+    with open(path, "w") as f:
+        f.write("\n".join(parts) + "\n")
+
+
+for size in (16, 32, 48, 64, 128, 256):
     png(f"icon{size}.png", size, size, icon(size))
+svg("icon.svg")
 png("eyedropper.png", 32, 32, lambda x, y: COLOURS[PIPETTE.get(y, "." * 32)[x]])

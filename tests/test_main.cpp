@@ -9,6 +9,10 @@
 int main(int argc, char** argv) {
   if (!std::getenv("VELMORA_TEST_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   else setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // The tiers choose their session themselves; the desktop the tests were
+  // started from is not theirs.
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_SESSION_TYPE");
   ::testing::InitGoogleTest(&argc, argv);
   TApplication app(argc, argv);
   Application->Initialize();

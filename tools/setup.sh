@@ -7,10 +7,19 @@ PACKAGES=(
   # build
   cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xfixes0-dev
   libgtest-dev libbenchmark-dev
-  # run: the X platform plugin and the fonts the layouts resolve to
-  qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
+  # run: the X and Wayland platform plugins, the fonts the layouts resolve to,
+  # and wl-copy, which keeps a copy on a Wayland desktop after the program exits
+  qt6-qpa-plugins qt6-wayland fonts-wine fonts-liberation2 fonts-dejavu-core wl-clipboard
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
+  # tests in a headless Wayland compositor: the compositor and its X server,
+  # input through a VNC server, screenshots, a private session bus, and the
+  # tools that run the session as a user of its own (xhost lets the tests, run
+  # as another user, into its X server)
+  sway xwayland x11-xserver-utils wayvnc grim dbus-daemon passwd util-linux
+  # the package check: validators, the .deb's dependency scan (dpkg-shlibdeps
+  # reads binaries with file), lintian, and finding our processes (procps)
+  desktop-file-utils appstream dpkg-dev file lintian procps
 )
 
 missing=()

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
-# (under a private Xvfb), then the whole suite again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Fails on any failure.
+# (under a private Xvfb), wayland (in a headless compositor of its own), then
+# the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the package: staged install through the
+# validators, the .deb through lintian, installed and run (and removed again).
+# Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -18,6 +21,11 @@ run_suite() {  # build folder, extra cmake options...
   # The x11 tier gets an X server of its own, with no window manager.
   (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
       env -u QT_QPA_PLATFORM ctest --output-on-failure -L x11)
+  # The wayland tier starts a session of its own (tests/wayland/session.sh).
+  # Qt's Wayland plugin and libwayland-client leave their clipboard objects
+  # unfreed at exit, so leaks are not looked for there; the widget tier runs
+  # the same portal code with leak checks.
+  (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ctest --output-on-failure -L wayland)
 }
 
 echo "== suite"
@@ -28,4 +36,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
+
+echo "== package: staged install, validators, .deb, lintian, installed program"
+bash tests/package/check_package.sh build
 echo "== all tiers passed"

@@ -103,6 +103,7 @@ TEST_F(WindowsTest, AboutBoxStandsOverTheMainWindowWithItsStoredLayout) {
     }
     EXPECT_EQ(box.Label1->Caption(), u"Velmora");
     EXPECT_EQ(box.Label2->Caption(), u"Version 3.0");
+    EXPECT_EQ(box.Label3->Caption(), u"A colour picker by the Velmora developers.");
     EXPECT_TRUE(box.Label3->WordWrap());
     EXPECT_EQ(box.Label4->Caption(), u"Original Source");
     EXPECT_EQ(box.Label4->Font()->Style(), fsUnderline);

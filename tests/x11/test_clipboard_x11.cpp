@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <xcb/xcb.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -276,10 +278,38 @@ TEST(ClipboardAfterExit, TerminationSignalsEndThroughTheNormalClose) {
   RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
 }
 
+// Asks the clipboard's owner for a target on a connection of the test's own
+// and answers the owner's SelectionNotify exactly as the server delivered it:
+// all 32 bytes of the event, which the sender supplies in full.
+std::array<uint8_t, 32> RawSelectionNotify(const char* target) {
+  std::array<uint8_t, 32> raw{};
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  auto atom = [c](const char* name) {
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : 0;
+    std::free(r);
+    return a;
+  };
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t window = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_convert_selection(c, window, atom("CLIPBOARD"), atom(target), atom("VELMORA_TEST_DATA"), XCB_CURRENT_TIME);
+  xcb_flush(c);
+  while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
+    const bool notify = (e->response_type & 0x7F) == XCB_SELECTION_NOTIFY;
+    if (notify) std::memcpy(raw.data(), e, raw.size());
+    std::free(e);
+    if (notify) break;
+  }
+  xcb_disconnect(c);
+  return raw;
+}
+
 // The keeper on its own: it takes the text on standard input, says when it
 // owns the clipboard, serves every text form, and ends cleanly when another
-// program takes the clipboard. (Its answers once read past a short event
-// structure, which the sanitizer build catches.)
+// program takes the clipboard. Its answers are whole events: the bytes past
+// the SelectionNotify fields are zeros, not whatever lay on its stack.
 TEST(ClipboardKeeper, ServesTheTextAndEndsCleanlyWhenTheClipboardIsTaken) {
   QProcess keeper;
   keeper.start(VELMORA_CLIPKEEPER, {});
@@ -293,6 +323,12 @@ TEST(ClipboardKeeper, ServesTheTextAndEndsCleanlyWhenTheClipboardIsTaken) {
             QString::fromUtf8("kept \u00e9?"));
   const QString targets = Paste("TARGETS");
   EXPECT_TRUE(targets.contains("UTF8_STRING") && targets.contains("TIMESTAMP")) << targets.toStdString();
+  for (const char* target : {"UTF8_STRING", "TARGETS", "NO_SUCH_TARGET"}) {
+    const std::array<uint8_t, 32> raw = RawSelectionNotify(target);
+    EXPECT_EQ(raw[0] & 0x7F, XCB_SELECTION_NOTIFY) << target;
+    for (size_t i = sizeof(xcb_selection_notify_event_t); i < raw.size(); ++i)
+      EXPECT_EQ(raw[i], 0) << target << ": byte " << i << " of the event";
+  }
   RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
   ASSERT_TRUE(keeper.state() == QProcess::NotRunning || keeper.waitForFinished(5000));
   EXPECT_EQ(keeper.exitStatus(), QProcess::NormalExit);

@@ -2,6 +2,7 @@
 // coordinates, before and after a channel typed in with real key presses.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <memory>
 
@@ -66,6 +67,24 @@ TEST_F(MainWindowX11, ScreenShowsTheChannelTypedWithRealKeys) {
   const QImage after = Screenshot();
   ExpectSwatch(after, RGB(200, 0, 0));
   ExpectBars(after, 200, 0, 0);
+}
+
+// The desktop matches a window to its desktop entry by the class part of
+// WM_CLASS: the program's own windows and the toolkit's alike carry the id.
+TEST(ApplicationIdX11, EveryTopLevelWindowCarriesTheIdAsItsClass) {
+  Application->SetApplicationId("org.example.Probe");
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "org.example.Probe");
+  TMainForm form(nullptr);
+  form.Show();
+  QWidget plain;  // a window the layer did not make
+  plain.show();
+  for (QWidget* w : {form.Widget(), &plain}) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QByteArray wmClass = RunTool("xprop", {"-id", QString::number(w->winId()), "WM_CLASS"}).trimmed();
+    EXPECT_EQ(wmClass.toStdString(), R"(WM_CLASS(STRING) = "x11_mainwindow", "org.example.Probe")");
+  }
+  form.Close();
+  Application->SetApplicationId("");
 }
 
 }  // namespace

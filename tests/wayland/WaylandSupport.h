@@ -1,0 +1,176 @@
+// Helpers for tests in a headless Wayland session (session.sh): real input
+// through wayvnc, the compositor's window tree, screenshots and the clipboard,
+// each through the session's own tools, with the event loop turning.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRect>
+#include <QTest>
+#include <QtEndian>
+#include <functional>
+#include <vector>
+
+inline QString SessionVar(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+// Runs a session tool to its end (at most `ms`); its standard output, and its exit code through `code`.
+inline QByteArray Tool(const QString& program, const QStringList& args, int* code = nullptr, int ms = 10000) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("WAYLAND_DISPLAY", SessionVar("VELMORA_WAYLAND_DISPLAY"));
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  if (!p.waitForStarted(5000)) {
+    if (code) *code = -1;
+    return {};
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while (p.state() != QProcess::NotRunning && clock.elapsed() < ms) {
+    p.waitForFinished(20);
+    QTest::qWait(5);
+  }
+  if (p.state() != QProcess::NotRunning) {
+    p.kill();
+    p.waitForFinished();
+    if (code) *code = -1;
+    return {};
+  }
+  if (code) *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return p.readAllStandardOutput();
+}
+
+// Waits, with the event loop turning, until `done` holds; false when it never did within `ms`.
+inline bool Eventually(const std::function<bool()>& done, int ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QTest::qWait(50);
+  }
+  return true;
+}
+
+// A window as the compositor shows it.
+struct SessionWindow {
+  QString title, shell;  // shell: "xdg_shell" for a native window, "xwayland" for an X one
+  qint64 pid = 0, x11Window = 0;
+  QRect rect;  // the client area on the output
+  bool focused = false;
+};
+
+inline void CollectWindows(const QJsonObject& node, std::vector<SessionWindow>& out) {
+  if (node.contains("pid")) {
+    const QJsonObject r = node["rect"].toObject(), w = node["window_rect"].toObject();
+    SessionWindow win;
+    win.title = node["name"].toString();
+    win.shell = node["shell"].toString();
+    win.pid = node["pid"].toInteger();
+    win.x11Window = node["window"].toInteger();
+    win.rect = QRect(r["x"].toInt() + w["x"].toInt(), r["y"].toInt() + w["y"].toInt(), w["width"].toInt(),
+                     w["height"].toInt());
+    win.focused = node["focused"].toBool();
+    out.push_back(win);
+  }
+  for (const char* children : {"nodes", "floating_nodes"})
+    for (const QJsonValue& c : node[children].toArray()) CollectWindows(c.toObject(), out);
+}
+
+// Every window of the session, from sway's tree.
+inline std::vector<SessionWindow> Windows() {
+  std::vector<SessionWindow> out;
+  CollectWindows(QJsonDocument::fromJson(Tool("swaymsg", {"-t", "get_tree"})).object(), out);
+  return out;
+}
+
+inline std::vector<SessionWindow> WindowsOf(qint64 pid) {
+  std::vector<SessionWindow> out;
+  for (const SessionWindow& w : Windows())
+    if (w.pid == pid) out.push_back(w);
+  return out;
+}
+
+// The whole output, as grim takes it.
+inline QImage Screenshot() {
+  return QImage::fromData(Tool("grim", {"-t", "png", "-"}), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// The clipboard's text as another program reads it; `ok` false when it holds none.
+inline QString Paste(bool* ok = nullptr) {
+  int code = 0;
+  const QByteArray text = Tool("wl-paste", {"--no-newline", "--type", "text/plain;charset=utf-8"}, &code, 5000);
+  if (ok) *ok = code == 0;
+  return QString::fromUtf8(text);
+}
+
+// Real pointer and key input through wayvnc's virtual devices: a minimal RFB
+// 3.8 client without authentication that sends pointer and key events only.
+class VncInput {
+ public:
+  bool Connect(const QString& path) {
+    socket_.connectToServer(path);
+    if (!socket_.waitForConnected(5000)) return false;
+    if (!Read(12).startsWith("RFB 003.")) return false;
+    Write("RFB 003.008\n");
+    const QByteArray count = Read(1);
+    if (count.isEmpty() || count[0] == 0) return false;  // the server refused us
+    if (!Read(static_cast<unsigned char>(count[0])).contains('\x01')) return false;  // no "None" security
+    Write(QByteArray(1, '\x01'));
+    if (Read(4) != QByteArray(4, '\0')) return false;  // security result: OK
+    Write(QByteArray(1, '\x01'));                       // ClientInit: share the desktop
+    const QByteArray init = Read(24);                  // ServerInit up to the name's length
+    if (init.size() != 24) return false;
+    Read(static_cast<int>(qFromBigEndian<quint32>(init.constData() + 20)));
+    return true;
+  }
+  void Move(QPoint p) { Pointer(p, 0); }
+  void Click(QPoint p) {
+    Pointer(p, 0);
+    Pointer(p, 1);
+    Pointer(p, 0);
+  }
+  // One key pressed and released; keysym as X names keys (0xff0d Return, 0xff1b Escape).
+  void Tap(quint32 keysym) {
+    Key(keysym, true);
+    Key(keysym, false);
+  }
+
+ private:
+  void Pointer(QPoint p, quint8 buttons) {
+    QByteArray m(6, '\0');
+    m[0] = 5;  // PointerEvent
+    m[1] = static_cast<char>(buttons);
+    qToBigEndian<quint16>(static_cast<quint16>(p.x()), m.data() + 2);
+    qToBigEndian<quint16>(static_cast<quint16>(p.y()), m.data() + 4);
+    Write(m);
+  }
+  void Key(quint32 keysym, bool down) {
+    QByteArray m(8, '\0');
+    m[0] = 4;  // KeyEvent
+    m[1] = down ? 1 : 0;
+    qToBigEndian<quint32>(keysym, m.data() + 4);
+    Write(m);
+  }
+  void Write(const QByteArray& bytes) {
+    socket_.write(bytes);
+    socket_.waitForBytesWritten(1000);
+    QTest::qWait(40);  // one event at a time, as a hand would give them
+  }
+  QByteArray Read(int n) {
+    QByteArray out;
+    while (out.size() < n) {
+      if (!socket_.bytesAvailable() && !socket_.waitForReadyRead(5000)) break;
+      out += socket_.read(n - out.size());
+    }
+    return out;
+  }
+  QLocalSocket socket_;
+};

@@ -1,0 +1,180 @@
+// The real program in a headless Wayland session (session.sh), shown natively
+// and through XWayland: the eyedropper picks through the stand-in portal with
+// real clicks, the pick shows on the screen and in every copy, a cancelled
+// pick changes nothing, a missing portal gives the message once, and the copy
+// reads back after the program has exited.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "PortalStandIn.h"
+#include "WaylandSupport.h"
+
+namespace {
+
+constexpr quint32 kReturnKey = 0xff0d;  // X keysym
+const QString kMainTitle = QStringLiteral(" Velmora   v.3.0");
+// Points of the main window's client area, from its stored layout.
+const QPoint kEyedropper(40, 27);
+const QPoint kCopy(40, 159);
+const QPoint kCloseOnSelection(14, 200);
+const QPoint kHtmlForm(96, 30), kIntegerForm(96, 134), kTripleForm(96, 160);
+const QRect kSwatch(206, 12, 48, 40);  // the swatch's face above its two buttons
+
+enum class Shown { Natively, ThroughXWayland };
+
+struct WaylandSession : ::testing::TestWithParam<Shown> {
+  PrivateBus bus;
+  PortalStandIn portal;
+  VncInput input;
+  QProcess app;
+  QTemporaryDir runtime;  // the program's own runtime folder
+  SessionWindow main;
+  QString programWaylandDisplay = SessionVar("VELMORA_WAYLAND_DISPLAY");
+
+  void SetUp() override {
+    ASSERT_FALSE(SessionVar("VELMORA_VNC_SOCKET").isEmpty()) << "runs inside tests/wayland/session.sh";
+    ASSERT_FALSE(bus.Start().isEmpty()) << "dbus-daemon did not start";
+    ASSERT_TRUE(input.Connect(SessionVar("VELMORA_VNC_SOCKET"))) << "no input through wayvnc";
+  }
+  void TearDown() override {
+    if (app.state() == QProcess::NotRunning) return;
+    app.terminate();
+    if (!app.waitForFinished(5000)) app.kill();
+    app.waitForFinished();
+  }
+
+  // Starts the program as a Wayland session starts it, and waits for its window.
+  void StartProgram() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    env.insert("WAYLAND_DISPLAY", programWaylandDisplay);
+    env.insert("DISPLAY", SessionVar("VELMORA_X11_DISPLAY"));
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    if (GetParam() == Shown::ThroughXWayland) env.insert("QT_QPA_PLATFORM", "xcb");
+    app.setProcessEnvironment(env);
+    app.start(VELMORA_BINARY, {});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(Eventually([&] {
+      for (const SessionWindow& w : WindowsOf(app.processId()))
+        if (w.title == kMainTitle) main = w;
+      return main.pid != 0;
+    })) << "the main window did not show";
+    EXPECT_EQ(main.shell.toStdString(), GetParam() == Shown::Natively ? "xdg_shell" : "xwayland");
+    EXPECT_EQ(main.rect.size(), QSize(469, 217));
+    QTest::qWait(300);  // its first paint
+  }
+  QPoint At(QPoint client) const { return main.rect.topLeft() + client; }
+  void Click(QPoint client) { input.Click(At(client)); }
+
+  // Whether every pixel of the swatch's face shows the colour.
+  bool SwatchShows(QRgb colour) {
+    const QImage shot = Screenshot();
+    const QRect r = kSwatch.translated(main.rect.topLeft());
+    if (!shot.rect().contains(r)) return false;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if ((shot.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) return false;
+    return true;
+  }
+  // Copies in one string form and reads the clipboard back as another program would.
+  std::string CopyAs(QPoint form) {
+    Click(form);
+    Click(kCopy);
+    QString text;
+    Eventually([&] {
+      bool ok = false;
+      text = Paste(&ok);
+      return ok && !text.isEmpty();
+    }, 5000);
+    return text.toStdString();
+  }
+  bool ExitedCleanly() {
+    if (app.state() != QProcess::NotRunning && !app.waitForFinished(10000)) return false;
+    return app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
+  }
+};
+
+TEST_P(WaylandSession, EyedropperPicksThroughThePortalAndTheCopyOutlivesTheProgram) {
+  ASSERT_TRUE(portal.Start(bus.Address(), {"--answer", "color=0.2,0.4,0.6", "--answer", "cancel"}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_TRUE(SwatchShows(qRgb(0, 0, 0)));
+
+  Click(kEyedropper);
+  ASSERT_TRUE(portal.WaitFor("request", 10000)) << "the press asked the portal nothing";
+  const auto requests = portal.Requests();
+  if (GetParam() == Shown::ThroughXWayland) {
+    EXPECT_EQ(requests[0].parent.toStdString(), "x11:" + QString::number(main.x11Window, 16).toStdString());
+  } else {
+    EXPECT_EQ(requests[0].parent.toStdString(), "") << "no exported handle for a native window";
+  }
+  EXPECT_TRUE(Eventually([&] { return SwatchShows(qRgb(51, 102, 153)); })) << "the swatch shows the pick";
+  EXPECT_EQ(CopyAs(kHtmlForm), "#336699");
+  EXPECT_EQ(CopyAs(kIntegerForm), "10053171");
+  EXPECT_EQ(CopyAs(kTripleForm), "51,102,153");
+
+  // A cancelled pick: same swatch, same texts.
+  Click(kEyedropper);
+  ASSERT_TRUE(portal.WaitFor("request", 10000, 2));
+  QTest::qWait(500);
+  EXPECT_TRUE(SwatchShows(qRgb(51, 102, 153)));
+  EXPECT_EQ(CopyAs(kHtmlForm), "#336699");
+
+  // "Close on selection": the copy ends the program, and the text stays.
+  Click(kCloseOnSelection);
+  Click(kTripleForm);
+  Click(kCopy);
+  const bool exited = ExitedCleanly();
+  const QByteArray errors = app.readAllStandardError();
+  ASSERT_TRUE(exited) << errors.toStdString();
+  EXPECT_FALSE(errors.contains("wl-copy")) << errors.toStdString();
+  bool ok = false;
+  EXPECT_EQ(Paste(&ok).toStdString(), "51,102,153");
+  EXPECT_TRUE(ok) << "the clipboard is empty after the program exited";
+}
+
+TEST_P(WaylandSession, WithoutAPortalAMessageSaysSoOnceAndNothingChanges) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  Click(kEyedropper);
+  SessionWindow message;
+  ASSERT_TRUE(Eventually([&] {
+    for (const SessionWindow& w : WindowsOf(app.processId()))
+      if (w.title != kMainTitle) message = w;
+    return message.pid != 0;
+  })) << "no message came up";
+  EXPECT_EQ(message.title.toStdString(), "Information");
+  EXPECT_TRUE(message.focused) << "the message box takes the keys";
+  input.Tap(kReturnKey);
+  ASSERT_TRUE(Eventually([&] { return WindowsOf(app.processId()).size() == 1; })) << "Enter closes the message";
+
+  EXPECT_TRUE(SwatchShows(qRgb(0, 0, 0)));
+  EXPECT_EQ(CopyAs(kHtmlForm), "#000000");
+  // Once per run: a second press says nothing more.
+  Click(kEyedropper);
+  QTest::qWait(1500);
+  EXPECT_EQ(WindowsOf(app.processId()).size(), 1u);
+}
+
+// With wl-copy unable to reach the compositor, the program says so once and
+// still ends. Only an X program can run without reaching it.
+TEST_P(WaylandSession, AFailedHandOverIsSaidOnce) {
+  if (GetParam() == Shown::Natively) GTEST_SKIP() << "a native window needs the compositor wl-copy would use";
+  programWaylandDisplay = runtime.filePath("no-compositor-here");
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  Click(kCloseOnSelection);
+  Click(kCopy);
+  ASSERT_TRUE(ExitedCleanly());
+  const QList<QByteArray> said = app.readAllStandardError().split('\n');
+  EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const QByteArray& l) { return l.contains("wl-copy"); }), 1)
+      << QByteArray(said.join('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, WaylandSession, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
+                         [](const auto& info) {
+                           return info.param == Shown::Natively ? "Natively" : "ThroughXWayland";
+                         });
+
+}  // namespace
