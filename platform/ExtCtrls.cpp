@@ -1,6 +1,7 @@
 #include "ExtCtrls.h"
 
 #include <QTimer>
+#include <cmath>
 
 #include "DragDrop_p.h"
 #include "QtHost_p.h"
@@ -67,16 +68,31 @@ void TImage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 bool TImage::LoadPicture(const std::string& resource) {
-  QImage img(QString::fromStdString(resource));
+  const QString name = QString::fromStdString(resource);
+  QImage img;
+  // On a scaled screen a picture drawn twice as large (name@2x.png), where
+  // there is one, takes the place of the plain one.
+  if (ScaleFactor() > 1.0 && name.endsWith(QLatin1String(".png"))) {
+    img = QImage(name.chopped(4) + QStringLiteral("@2x.png"));
+    if (!img.isNull()) img.setDevicePixelRatio(2.0);
+  }
+  if (img.isNull()) img = QImage(name);
   if (img.isNull()) return false;
+  const qreal ratio = img.devicePixelRatio();
   picture_ = std::make_unique<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  picture_->setDevicePixelRatio(ratio);
   Invalidate();
   return true;
 }
 
 bool TImage::HasPicture() const { return picture_ != nullptr; }
-int TImage::PictureWidth() const { return picture_ ? picture_->width() : 0; }
-int TImage::PictureHeight() const { return picture_ ? picture_->height() : 0; }
+// In logical pixels, whatever the picture's own resolution.
+int TImage::PictureWidth() const {
+  return picture_ ? static_cast<int>(std::lround(picture_->width() / picture_->devicePixelRatio())) : 0;
+}
+int TImage::PictureHeight() const {
+  return picture_ ? static_cast<int>(std::lround(picture_->height() / picture_->devicePixelRatio())) : 0;
+}
 
 void TImage::Paint() {
   auto* dc = static_cast<TControlDC*>(surface_.get());
@@ -85,10 +101,12 @@ void TImage::Paint() {
   const QRect face(0, 0, dc->width, dc->height);
   p.fillRect(face, ToQColor(EffectiveBackground()));
   if (!picture_) return;
+  // A picture drawn for another ratio than the surface's is resampled smoothly.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, picture_->devicePixelRatio() != ScaleOf(dc->image));
   if (stretch_) {
     p.drawImage(face, *picture_);
   } else if (center_) {
-    p.drawImage((Width() - picture_->width()) / 2, (Height() - picture_->height()) / 2, *picture_);
+    p.drawImage((Width() - PictureWidth()) / 2, (Height() - PictureHeight()) / 2, *picture_);
   } else {
     p.drawImage(0, 0, *picture_);
   }

@@ -381,7 +381,8 @@ void TApplication::Initialize() {
   QApplication::setStyle(new ClassicMetricsStyle);
   InitializeFonts();
   QIcon icon;
-  for (int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/icon%1.png").arg(size), QSize(size, size));
+  // The larger pictures serve scaled screens; each is drawn for its size.
+  for (int size : {16, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icon%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
 }
 

@@ -18,34 +18,68 @@ namespace {
 
 constexpr QRgb kRgbMask = 0x00FFFFFF;
 
-// Writes or inverts single logical pixels of a surface, clipped to it. On a
-// scaled surface each logical pixel is the block of device pixels it covers.
-struct Plotter {
-  Plotter(QImage& img, QRgb c, bool x)
-      : image(&img), bits(reinterpret_cast<uchar*>(img.bits())), stride(img.bytesPerLine()),
-        scale(ScaleOf(img)), width(LogicalExtent(img.width(), scale)), height(LogicalExtent(img.height(), scale)),
-        colour(c), xorMode(x) {}
-  QImage* image;
+// A surface seen in logical pixels. On a scaled surface each logical pixel
+// is the block of device pixels it covers; a whole-number ratio takes a
+// shortcut past the general mapping.
+struct Raster {
+  explicit Raster(QImage& img)
+      : bits(reinterpret_cast<uchar*>(img.bits())), stride(img.bytesPerLine()), deviceWidth(img.width()),
+        deviceHeight(img.height()), scale(ScaleOf(img)), whole(scale == std::floor(scale) ? static_cast<int>(scale) : 0),
+        width(LogicalExtent(deviceWidth, scale)), height(LogicalExtent(deviceHeight, scale)) {}
   uchar* bits;
   qsizetype stride;
+  int deviceWidth, deviceHeight;
   double scale;
+  int whole;  // the ratio when it is a whole number, else 0
   int width, height;
-  QRgb colour;
-  bool xorMode;
-  void Device(int x, int y) const {
-    QRgb& px = reinterpret_cast<QRgb*>(bits + y * stride)[x];
-    px = xorMode ? (px ^ (colour & kRgbMask)) : colour;
+
+  QRgb* Row(int deviceY) const { return reinterpret_cast<QRgb*>(bits + deviceY * stride); }
+  int Device(int v) const { return whole ? v * whole : DevicePos(v, scale); }
+  // Device columns [first, last) of logical columns [x0, x1), inside the surface.
+  void Columns(int x0, int x1, int& first, int& last) const {
+    first = Device(x0);
+    last = std::min(Device(x1), deviceWidth);
   }
-  void operator()(int x, int y) const {
+  void Rows(int y, int& first, int& last) const {
+    first = Device(y);
+    last = std::min(Device(y + 1), deviceHeight);
+  }
+  // Writes or inverts one logical pixel, clipped to the surface.
+  void Plot(int x, int y, QRgb colour, bool xorMode) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    if (scale == 1.0) {
-      Device(x, y);
+    if (whole == 1) {
+      QRgb& px = Row(y)[x];
+      px = xorMode ? (px ^ (colour & kRgbMask)) : colour;
       return;
     }
-    const int x1 = std::min(DevicePos(x + 1, scale), image->width()), y1 = std::min(DevicePos(y + 1, scale), image->height());
-    for (int dy = DevicePos(y, scale); dy < y1; ++dy)
-      for (int dx = DevicePos(x, scale); dx < x1; ++dx) Device(dx, dy);
+    int c0, c1, r0, r1;
+    Columns(x, x + 1, c0, c1);
+    Rows(y, r0, r1);
+    for (int dy = r0; dy < r1; ++dy) {
+      QRgb* row = Row(dy);
+      for (int dx = c0; dx < c1; ++dx) row[dx] = xorMode ? (row[dx] ^ (colour & kRgbMask)) : colour;
+    }
   }
+  // Fills logical pixels [x0, x1) of logical row y.
+  void Span(int y, int x0, int x1, QRgb colour) const {
+    if (y < 0 || y >= height) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width);
+    if (x0 >= x1) return;
+    int c0, c1, r0, r1;
+    Columns(x0, x1, c0, c1);
+    Rows(y, r0, r1);
+    for (int dy = r0; dy < r1; ++dy) std::fill(Row(dy) + c0, Row(dy) + c1, colour);
+  }
+};
+
+// Writes or inverts single logical pixels of a surface in one colour.
+struct Plotter {
+  Plotter(QImage& img, QRgb c, bool x) : raster(img), colour(c), xorMode(x) {}
+  Raster raster;
+  QRgb colour;
+  bool xorMode;
+  void operator()(int x, int y) const { raster.Plot(x, y, colour, xorMode); }
 };
 
 long long FloorDiv(long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
@@ -69,20 +103,7 @@ void RowCrossings(const TPoint* pts, int count, int y, std::vector<int>& out) {
 }
 
 // Fills logical pixels [x0, x1) of logical row y.
-void FillSpan(QImage& img, int y, int x0, int x1, QRgb colour) {
-  const double s = ScaleOf(img);
-  const int w = LogicalExtent(img.width(), s), h = LogicalExtent(img.height(), s);
-  if (y < 0 || y >= h) return;
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, w);
-  if (x0 >= x1) return;
-  const int d0 = DevicePos(x0, s), d1 = std::min(DevicePos(x1, s), img.width());
-  const int rowEnd = std::min(DevicePos(y + 1, s), img.height());
-  for (int dy = DevicePos(y, s); dy < rowEnd; ++dy) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(dy));
-    std::fill(line + d0, line + d1, colour);
-  }
-}
+void FillSpan(QImage& img, int y, int x0, int x1, QRgb colour) { Raster(img).Span(y, x0, x1, colour); }
 
 // floor(p / q) rounded half up, for q > 0.
 int RoundRatio(long long p, long long q) {
@@ -164,7 +185,8 @@ void TCanvas::FillRect(const TRect& r) {
   QRect q = QRect(r.Left, r.Top, r.Width(), r.Height()).intersected(logical);
   if (q.isEmpty()) return;
   const QRgb px = ToQRgb(ColorToRGB(Brush.Color));
-  for (int y = q.top(); y <= q.bottom(); ++y) FillSpan(*img, y, q.left(), q.right() + 1, px);
+  const Raster raster(*img);
+  for (int y = q.top(); y <= q.bottom(); ++y) raster.Span(y, q.left(), q.right() + 1, px);
   dc_->Flush(q);
 }
 
@@ -186,7 +208,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
       if (xorPen) {
         for (int x = X1 + inset; x < right; ++x) plot(x, y);
       } else {
-        FillSpan(*img, y, X1 + inset, right, fill);
+        plot.raster.Span(y, X1 + inset, right, fill);
       }
     }
   }
@@ -225,12 +247,12 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
     const QRgb fill = ToQRgb(ColorToRGB(Brush.Color));
     const Plotter plot{*img, fill, xorMode};
     std::vector<int> cross;
-    const int rows = LogicalExtent(img->height(), ScaleOf(*img));
+    const int rows = plot.raster.height;
     for (int y = std::max(top, 0); y < std::min(bottom, rows); ++y) {
       RowCrossings(Points, Count, y, cross);
       for (size_t k = 0; k + 1 < cross.size(); k += 2) {
         if (!xorMode) {
-          FillSpan(*img, y, cross[k], cross[k + 1], fill);
+          plot.raster.Span(y, cross[k], cross[k + 1], fill);
           continue;
         }
         for (int x = cross[k]; x < cross[k + 1]; ++x)

@@ -119,6 +119,10 @@ class Host : public Base, public IControlHost {
     if (surface) surface->painting = false;
     if (TDeviceContext* dc = surface; dc && dc->Surface()) {
       QPainter p(this);
+      // At a fractional scale a control that starts between two device
+      // pixels spans one device column or row more than its surface holds.
+      const qreal scale = ScaleOf(*dc->Surface());
+      if (scale != std::floor(scale)) p.fillRect(this->rect(), ToQColor(ControlAccess::Background(control)));
       p.drawImage(0, 0, *dc->Surface());
     }
   }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes DelphiColors.png, the named-colour chart: 406 x 485, 24 bits per pixel.
+"""Writes DelphiColors.png, the named-colour chart: 406 x 485, 24 bits per pixel,
+and DelphiColors@2x.png, the same chart drawn twice as large for scaled screens.
 
 The lines, fills and swatches are laid down pixel by pixel here; ImageMagick
 renders only the texts (Tahoma from fonts-wine), which are then copied in.
@@ -70,12 +71,12 @@ def rgb(v):
     return ((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)
 
 
-def render_text(text, background, bold):
+def render_text(text, background, bold, px=TEXT_PX):
     """The text on its background as rows of RGB tuples, one line high."""
     font = f"{FONT_DIR}/{'tahomabd' if bold else 'tahoma'}.ttf"
     ppm = subprocess.run(
         ["convert", "-background", "#%02X%02X%02X" % background, "-fill", "black", "-font", font,
-         "-density", "72", "-pointsize", str(TEXT_PX), "label:" + text, "-depth", "8", "ppm:-"],
+         "-density", "72", "-pointsize", str(px), "label:" + text, "-depth", "8", "ppm:-"],
         check=True, capture_output=True).stdout
     # P6 header: magic, width, height, maxval, each followed by whitespace.
     fields, pos = [], 0
@@ -106,35 +107,43 @@ def paste(img, text_px, left, top, right, bottom):
                 img[y][x] = px
 
 
-def build():
-    img = [[CELL] * WIDTH for _ in range(HEIGHT)]
+def build(k=1):
+    """The chart with every pixel a k x k block and the texts drawn k times
+    as large, for screens scaled k times."""
+    img = [[CELL] * (WIDTH * k) for _ in range(HEIGHT * k)]
+
+    def put(x, y, c):
+        for yy in range(y * k, (y + 1) * k):
+            img[yy][x * k:(x + 1) * k] = [c] * k
+
     # Header band.
     for y in range(HEADER_BOTTOM + 1):
         for x in range(WIDTH):
-            img[y][x] = BAND if y in (0, 1, HEADER_BOTTOM) else HEADER
+            put(x, y, BAND if y in (0, 1, HEADER_BOTTOM) else HEADER)
     header_text_top, header_text_bottom = 2, HEADER_BOTTOM - 1
     for heading, first, last in COLUMNS:
-        t = render_text(heading, HEADER, bold=True)
+        t = render_text(heading, HEADER, bold=True, px=TEXT_PX * k)
         w, h = len(t[0]), len(t)
-        left = first + (last - first + 1 - w) // 2
-        top = header_text_top + (header_text_bottom - header_text_top + 1 - h) // 2
-        paste(img, t, left, top, last, header_text_bottom)
+        left = first * k + ((last - first + 1) * k - w) // 2
+        top = header_text_top * k + ((header_text_bottom - header_text_top + 1) * k - h) // 2
+        paste(img, t, left, top, (last + 1) * k - 1, (header_text_bottom + 1) * k - 1)
     # Body: cells, dividers, swatches, texts, then the line under each row.
     for (value, meaning, hex_text, swatch), (top, h) in zip(ROWS, row_spans()):
         bottom = top + h - 1
         for y in range(top, bottom + 1):
             for x in DIVIDERS:
-                img[y][x] = DIVIDER
+                put(x, y, DIVIDER)
             for x in range(COLUMNS[3][1], COLUMNS[3][2] + 1):
-                img[y][x] = rgb(swatch)
+                put(x, y, rgb(swatch))
         for text, (_, first, last) in zip((value, meaning, hex_text), COLUMNS):
-            t = render_text(text, CELL, bold=False)
-            paste(img, t, first + TEXT_INDENT, top + (h - len(t)) // 2, last, bottom)
+            t = render_text(text, CELL, bold=False, px=TEXT_PX * k)
+            paste(img, t, (first + TEXT_INDENT) * k, top * k + (h * k - len(t)) // 2, (last + 1) * k - 1,
+                  (bottom + 1) * k - 1)
         for x in range(WIDTH):
-            img[bottom + 1][x] = ROW_LINE
+            put(x, bottom + 1, ROW_LINE)
     # The leftmost column runs the whole height.
     for y in range(HEIGHT):
-        img[y][0] = BAND
+        put(0, y, BAND)
     return img
 
 
@@ -152,5 +161,9 @@ def write_png(path, img):
 
 
 if __name__ == "__main__":
-    out = sys.argv[1] if len(sys.argv) > 1 else __file__.rsplit("/", 1)[0] + "/DelphiColors.png"
-    write_png(out, build())
+    here = __file__.rsplit("/", 1)[0]
+    if len(sys.argv) > 1:
+        write_png(sys.argv[1], build())
+    else:
+        write_png(here + "/DelphiColors.png", build())
+        write_png(here + "/DelphiColors@2x.png", build(2))  # for screens scaled 2 times

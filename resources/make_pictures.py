@@ -94,7 +94,56 @@ def svg(path):
         f.write("\n".join(parts) + "\n")
 
 
+def pipette(size):
+    """The eyedropper drawn from its shape for scaled screens: the same
+    pipette as the 32-pixel picture, on a 32-unit grid, each pixel sampled
+    4 x 4 times, so its outline is smooth at any size."""
+    tip, end = (4.6, 27.4), (27.4, 4.6)        # the glass tip and the far end of the bulb
+    ax, ay = end[0] - tip[0], end[1] - tip[1]
+    length = (ax * ax + ay * ay) ** 0.5
+    ux, uy = ax / length, ay / length
+
+    bulb_t, bulb_r = 0.86, 4.4                 # the bulb: a disc around this point of the axis
+
+    def half_width(t):
+        """The outline's half width at the fraction t of the way from the tip."""
+        if t < 0.08:
+            return 1.0 + 17.5 * t        # the tip widens into the tube
+        if t < 0.64:
+            return 2.4                   # the glass tube
+        if t < 0.70:
+            return 3.2                   # the collar
+        return 2.8                       # the neck under the bulb
+
+    def colour(px, py):
+        dx, dy = px - tip[0], py - tip[1]
+        along = dx * ux + dy * uy
+        across = abs(-dx * uy + dy * ux)
+        t = along / length
+        if (along - bulb_t * length) ** 2 + across ** 2 <= bulb_r ** 2:
+            return COLOURS["#"]
+        if t < 0 or t > bulb_t or across > half_width(t):
+            return None
+        if t >= 0.64 or across > half_width(t) - 0.9:
+            return COLOURS["#"]          # collar, neck and the glass's outline
+        return COLOURS["~"] if t < 0.30 else COLOURS["o"]  # ink in the lower part of the glass
+
+    unit = 32 / size
+
+    def pixel(x, y):
+        samples = [colour((x + (i + 0.5) / 4) * unit, (y + (j + 0.5) / 4) * unit) for i in range(4) for j in range(4)]
+        inked = [c for c in samples if c]
+        if not inked:
+            return (0, 0, 0, 0)
+        alpha = len(inked) / len(samples)
+        rgb = [round(sum(c[k] for c in inked) / len(inked)) for k in range(3)]
+        return (*rgb, round(255 * alpha))
+
+    return pixel
+
+
 for size in (16, 32, 48, 64, 128, 256):
     png(f"icon{size}.png", size, size, icon(size))
 svg("icon.svg")
 png("eyedropper.png", 32, 32, lambda x, y: COLOURS[PIPETTE.get(y, "." * 32)[x]])
+png("eyedropper@2x.png", 64, 64, pipette(64))

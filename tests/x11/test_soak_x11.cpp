@@ -62,7 +62,9 @@ TEST(Soak, TenThousandEyedropperTicksHoldOneContextAndDoNotGrowMemory) {
               mostHeld, growth);
   EXPECT_EQ(wrongSamples, 0) << "every tick samples the colour under the pointer";
   EXPECT_EQ(mostHeld, 1);
-  if (kJudgeMemory) EXPECT_LT(growth, 1024) << "kB";
+  if (kJudgeMemory) {
+    EXPECT_LT(growth, 1024) << "kB";
+  }
 
   Xdotool({"mouseup", "1"});
   Settle(100);
