@@ -42,11 +42,10 @@ class UpDownWidget : public Host<QWidget> {
   }
 };
 
-namespace {
 // Arrow keys in the attached edit step the value, as the arrows would.
-class ArrowKeyFilter : public QObject {
+class TArrowKeyFilter : public QObject {
  public:
-  ArrowKeyFilter(TUpDown* u) : updown(u) {}
+  TArrowKeyFilter(TUpDown* u) : updown(u) {}
   TUpDown* updown;
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::KeyPress) {
@@ -57,25 +56,24 @@ class ArrowKeyFilter : public QObject {
     return QObject::eventFilter(o, e);
   }
 };
-}  // namespace
 
 TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) {
   auto* w = new UpDownWidget(this);
   w->setFocusPolicy(Qt::NoFocus);
-  SetWidget(w);
+  ControlAccess::SetWidget(this, w);
 }
 
 TUpDown::~TUpDown() {
-  if (associate_ && associate_->Widget() && keyFilter_) associate_->Widget()->removeEventFilter(keyFilter_);
+  if (associate_ && WidgetOf(associate_) && keyFilter_) WidgetOf(associate_)->removeEventFilter(keyFilter_);
   delete keyFilter_;
 }
 
 void TUpDown::SetAssociate(TEdit* e) {
-  if (associate_ && associate_->Widget() && keyFilter_) associate_->Widget()->removeEventFilter(keyFilter_);
+  if (associate_ && WidgetOf(associate_) && keyFilter_) WidgetOf(associate_)->removeEventFilter(keyFilter_);
   associate_ = e;
   if (!associate_) return;
-  if (!keyFilter_) keyFilter_ = new ArrowKeyFilter(this);
-  associate_->Widget()->installEventFilter(keyFilter_);
+  if (!keyFilter_) keyFilter_ = new TArrowKeyFilter(this);
+  WidgetOf(associate_)->installEventFilter(keyFilter_);
   // Attaching takes over the edit's place: the arrows sit at its right end.
   SetBounds(associate_->Left() + associate_->Width(), associate_->Top(), Width(), associate_->Height());
   // The arrows own the edit's text from now on: it shows their position.
@@ -117,14 +115,14 @@ void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft) return;
   pressed_ = Y < Height() / 2 ? +1 : -1;
-  auto* w = static_cast<UpDownWidget*>(Widget());
+  auto* w = static_cast<UpDownWidget*>(WidgetOf(this));
   w->update();
   Step(pressed_);
   w->repeat.start(UpDownWidget::kFirstDelayMs);
 }
 
 void TUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  auto* w = static_cast<UpDownWidget*>(Widget());
+  auto* w = static_cast<UpDownWidget*>(WidgetOf(this));
   w->repeat.stop();
   pressed_ = 0;
   w->update();
@@ -203,7 +201,7 @@ class TrackWidget : public Host<QWidget> {
 TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner) {
   auto* w = new TrackWidget(this);
   w->setFocusPolicy(Qt::StrongFocus);
-  SetWidget(w);
+  ControlAccess::SetWidget(this, w);
   SetTabStop(true);
 }
 
@@ -312,7 +310,7 @@ void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   if (Button != TMouseButton::mbLeft) return;
   SetFocus();
   const TRect t = ThumbRect();
-  auto* w = static_cast<TrackWidget*>(Widget());
+  auto* w = static_cast<TrackWidget*>(WidgetOf(this));
   if (X >= t.Left && X < t.Right && Y >= t.Top && Y < t.Bottom) {
     tracking_ = true;
     grabOffset_ = X - (t.Left + kThumbWidth / 2);
@@ -326,7 +324,7 @@ void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
 
 void TTrackBar::MouseMove(TShiftState Shift, int X, int Y) {
   TWinControl::MouseMove(Shift, X, Y);
-  auto* w = static_cast<TrackWidget*>(Widget());
+  auto* w = static_cast<TrackWidget*>(WidgetOf(this));
   if (w->repeat.isActive()) w->pageTarget = X;
   if (!tracking_) return;
   const int v = PositionAt(X - grabOffset_);
@@ -334,7 +332,7 @@ void TTrackBar::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  auto* w = static_cast<TrackWidget*>(Widget());
+  auto* w = static_cast<TrackWidget*>(WidgetOf(this));
   const bool wasTracking = tracking_;
   const bool wasPaging = w->repeat.isActive() || Button == TMouseButton::mbLeft;
   w->repeat.stop();

@@ -4,7 +4,7 @@
 #include "Controls.h"
 #include "StdCtrls.h"
 
-class QObject;
+class TArrowKeyFilter;  // steps the position on the edit's arrow keys
 
 // Up-down arrows that keep their value in the text of an attached edit: the
 // position is read back by parsing that text, and written into it as decimal.
@@ -40,7 +40,7 @@ class TUpDown : public TWinControl {
  private:
   friend class UpDownWidget;
   TEdit* associate_ = nullptr;
-  QObject* keyFilter_ = nullptr;
+  TArrowKeyFilter* keyFilter_ = nullptr;
   int min_ = 0, max_ = 100, increment_ = 1;
   mutable int position_ = 0;
   int pressed_ = 0;  // +1 or -1 while an arrow is held

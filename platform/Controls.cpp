@@ -19,6 +19,8 @@ struct TControl::Impl {
   // reaches the control, while the toolkit's own connections (accessibility
   // hears of the widget's end through them) stay.
   std::unique_ptr<QObject> receiver;
+  // Where the focus goes when the control is focused; its own widget when unset.
+  std::function<QWidget*()> focusWidget;
 };
 
 QObject* ControlAccess::Receiver(TControl* c) {
@@ -213,7 +215,7 @@ void ControlAccess::FocusIn(TControl* c) {
 void ControlAccess::FocusOut(TControl* c) {
   auto* wc = dynamic_cast<TWinControl*>(c);
   if (!wc) return;
-  QPointer<QWidget> alive(wc->Widget());
+  QPointer<QWidget> alive(WidgetOf(wc));
   wc->Perform(WM_KILLFOCUS);
   if (alive) wc->DoExit();
 }
@@ -331,18 +333,27 @@ TControl::~TControl() {
   }
 }
 
-QWidget* TControl::Widget() const { return d_->widget.data(); }
+QWidget* ControlAccess::Widget(const TControl* c) { return c ? c->d_->widget.data() : nullptr; }
 
-void TControl::SetWidget(QWidget* w) {
-  if (QWidget* old = d_->widget.data(); old && old != w) {
+void ControlAccess::SetWidget(TControl* c, QWidget* w) {
+  if (QWidget* old = c->d_->widget.data(); old && old != w) {
     if (auto* h = dynamic_cast<IControlHost*>(old)) h->control = nullptr;
     delete old;
   }
-  d_->widget = w;
+  c->d_->widget = w;
   w->setAttribute(Qt::WA_DeleteOnClose, false);
-  FontChanged();
-  ColorChanged();
-  ApplyGeometry();
+  c->FontChanged();
+  c->ColorChanged();
+  c->ApplyGeometry();
+}
+
+QWidget* ControlAccess::FocusWidget(const TControl* c) {
+  if (!c) return nullptr;
+  return c->d_->focusWidget ? c->d_->focusWidget() : c->d_->widget.data();
+}
+
+void ControlAccess::SetFocusWidget(TControl* c, std::function<QWidget*()> which) {
+  c->d_->focusWidget = std::move(which);
 }
 
 void TControl::SetParent(TWinControl* p) {
@@ -358,8 +369,8 @@ void TControl::SetParent(TWinControl* p) {
     parent_->controls_.push_back(this);
     if (auto* wc = dynamic_cast<TWinControl*>(this)) parent_->tabList_.push_back(wc);
   }
-  if (QWidget* w = Widget()) {
-    w->setParent(parent_ ? parent_->Widget() : nullptr);
+  if (QWidget* w = WidgetOf(this)) {
+    w->setParent(parent_ ? WidgetOf(parent_) : nullptr);
     ApplyGeometry();
     ColorChanged();
     w->setVisible(visible_ && parent_);
@@ -384,7 +395,7 @@ void TControl::SetBounds(int l, int t, int w, int h) {
 }
 
 void TControl::ApplyGeometry() {
-  QWidget* w = Widget();
+  QWidget* w = WidgetOf(this);
   if (!w || w->isWindow()) return;
   w->setGeometry(left_, top_, std::max(width_, 0), std::max(height_, 0));
   ControlAccess::NativeResized(this, std::max(width_, 0), std::max(height_, 0));
@@ -428,13 +439,13 @@ void TControl::Resize() {
 void TControl::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  if (QWidget* w = Widget(); w && (parent_ || w->isWindow())) w->setVisible(v);
+  if (QWidget* w = WidgetOf(this); w && (parent_ || w->isWindow())) w->setVisible(v);
   VisibleChanged();
 }
 
 void TControl::SetEnabled(bool e) {
   enabled_ = e;
-  if (QWidget* w = Widget()) w->setEnabled(e);
+  if (QWidget* w = WidgetOf(this)) w->setEnabled(e);
 }
 
 void TControl::SetColor(TColor c) {
@@ -450,7 +461,7 @@ TColor TControl::EffectiveBackground() const {
 }
 
 void TControl::ColorChanged() {
-  QWidget* w = Widget();
+  QWidget* w = WidgetOf(this);
   if (!w) return;
   QPalette pal = w->palette();
   const QColor bg = ToQColor(EffectiveBackground());
@@ -466,7 +477,7 @@ void TControl::ColorChanged() {
 }
 
 void TControl::FontChanged() {
-  QWidget* w = Widget();
+  QWidget* w = WidgetOf(this);
   if (!w) return;
   w->setFont(ToQFont(font_));
   QPalette pal = w->palette();
@@ -483,7 +494,7 @@ void TControl::SetText(const String& t) {
 
 void TControl::SetCursor(TCursor c) {
   cursor_ = c;
-  if (QWidget* w = Widget()) {
+  if (QWidget* w = WidgetOf(this)) {
     if (c == crDefault) w->unsetCursor();
     else w->setCursor(ToQCursor(c));
   }
@@ -498,29 +509,29 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 void TControl::WndProc(TMessage& Message) { Message.Result = 0; }
 
 void TControl::Invalidate() {
-  if (QWidget* w = Widget()) w->update();
+  if (QWidget* w = WidgetOf(this)) w->update();
 }
 
 void TControl::Repaint() {
-  if (QWidget* w = Widget()) w->repaint();
+  if (QWidget* w = WidgetOf(this)) w->repaint();
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
-  QWidget* w = Widget();
+  QWidget* w = WidgetOf(this);
   if (!w) return p;
   const QPoint g = NativeFromLogical(w->mapToGlobal(QPointF(p.X, p.Y)));
   return Point(g.x(), g.y());
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
-  QWidget* w = Widget();
+  QWidget* w = WidgetOf(this);
   if (!w) return p;
   const QPointF l = w->mapFromGlobal(LogicalFromNative(QPoint(p.X, p.Y)));
   return Point(static_cast<int>(std::floor(l.x())), static_cast<int>(std::floor(l.y())));
 }
 
 double TControl::ScaleFactor() const {
-  QWidget* w = Widget();
+  QWidget* w = WidgetOf(this);
   return w ? w->devicePixelRatioF() : 1.0;
 }
 
@@ -560,7 +571,7 @@ QWidget* MakeDrawnWidget(TControl* c, std::unique_ptr<TDeviceContext>& surface, 
 }  // namespace
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  SetWidget(MakeDrawnWidget(this, surface_, canvas_));
+  ControlAccess::SetWidget(this, MakeDrawnWidget(this, surface_, canvas_));
 }
 
 TGraphicControl::~TGraphicControl() = default;
@@ -574,17 +585,17 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), handle_(std::ma
   w->setFocusPolicy(Qt::NoFocus);
   // Moves arrive with no button held too, for hover cursors.
   w->setMouseTracking(true);
-  SetWidget(w);
+  ControlAccess::SetWidget(this, w);
 }
 
 HWND TWinControl::Handle() const {
-  handle_->widget = Widget();
+  handle_->widget = WidgetOf(this);
   return handle_.get();
 }
 
 void TWinControl::SetDoubleBuffered(bool b) {
   doubleBuffered_ = b;
-  if (QWidget* w = Widget()) w->setAttribute(Qt::WA_OpaquePaintEvent, b);
+  if (QWidget* w = WidgetOf(this)) w->setAttribute(Qt::WA_OpaquePaintEvent, b);
 }
 
 void TWinControl::WndProc(TMessage& Message) {
@@ -638,7 +649,7 @@ void TWinControl::SetTabOrder(int n) {
 
 void TWinControl::SetTabStop(bool t) {
   tabStop_ = t;
-  if (QWidget* w = FocusWidget()) {
+  if (QWidget* w = ControlAccess::FocusWidget(this)) {
     // A bare window is not focused by a click on its own: the control decides
     // in MouseDown, as it would on the platform it was written for.
     auto* host = dynamic_cast<IControlHost*>(w);
@@ -647,10 +658,8 @@ void TWinControl::SetTabStop(bool t) {
   }
 }
 
-QWidget* TWinControl::FocusWidget() const { return Widget(); }
-
 bool TWinControl::CanFocus() const {
-  QWidget* w = FocusWidget();
+  QWidget* w = ControlAccess::FocusWidget(this);
   if (!w || w->focusPolicy() == Qt::NoFocus) return false;
   for (const TControl* c = this; c; c = c->Parent())
     if (!c->Visible() || !c->Enabled()) return false;
@@ -658,11 +667,11 @@ bool TWinControl::CanFocus() const {
 }
 
 void TWinControl::SetFocus() {
-  if (QWidget* w = FocusWidget()) w->setFocus(Qt::OtherFocusReason);
+  if (QWidget* w = ControlAccess::FocusWidget(this)) w->setFocus(Qt::OtherFocusReason);
 }
 
 bool TWinControl::Focused() const {
-  QWidget* w = FocusWidget();
+  QWidget* w = ControlAccess::FocusWidget(this);
   return w && w->hasFocus();
 }
 
@@ -720,7 +729,7 @@ void TWinControl::SelectNext(TWinControl* current, bool forward) {
 // ---- TCustomControl ------------------------------------------------------------
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-  SetWidget(MakeDrawnWidget(this, surface_, canvas_));
+  ControlAccess::SetWidget(this, MakeDrawnWidget(this, surface_, canvas_));
 }
 
 TCustomControl::~TCustomControl() = default;

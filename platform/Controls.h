@@ -9,7 +9,6 @@
 #include "Graphics.h"
 #include "Messages.h"
 
-class QWidget;
 class TWinControl;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -100,12 +99,7 @@ class TControl : public TComponent {
   TMouseEvent OnMouseUp;
   TNotifyEvent OnResize;
 
-  // The native widget; for the layer's own use.
-  QWidget* Widget() const;
-
  protected:
-  // Derived constructors install the native widget the control stands on.
-  void SetWidget(QWidget* w);
   virtual void Click();
   virtual void DblClick();
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -213,8 +207,6 @@ class TWinControl : public TControl {
   virtual void KeyUp(Word& Key, TShiftState Shift) { (void)Key; (void)Shift; }
   virtual void DoEnter() {}
   virtual void DoExit() {}
-  // The widget that takes the focus when this control is focused.
-  virtual QWidget* FocusWidget() const;
 
  private:
   friend class TControl;

@@ -71,3 +71,6 @@ struct TImageDC : TDeviceContext {
   double scale = 1.0;
   QImage* Surface() override { return image.isNull() ? nullptr : &image; }
 };
+
+// The pixels of a bitmap (the layer's and the tests' way in).
+inline QImage& ImageOf(TBitmap& b) { return static_cast<TImageDC*>(b.Canvas()->Handle())->image; }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "Forms.h"
+#include "QtHost_p.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
 
@@ -37,7 +38,7 @@ TColorDialog::TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 bool TColorDialog::Execute() {
   QWidget* over = QApplication::activeWindow();
-  if (!over && Application && Application->MainForm()) over = Application->MainForm()->Widget();
+  if (!over && Application && Application->MainForm()) over = WidgetOf(Application->MainForm());
   const auto initial = static_cast<DWORD>(ColorToRGB(color_));
   QColorDialog dialog(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)), over);
   dialog.setWindowModality(Qt::ApplicationModal);

@@ -58,6 +58,10 @@ void TPaintBox::Paint() {
 
 // ---- image -----------------------------------------------------------------------
 
+struct TPicture : QImage {
+  explicit TPicture(QImage img) : QImage(std::move(img)) {}
+};
+
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {}
 TImage::~TImage() { ForgetDragSource(this); }
 
@@ -79,7 +83,7 @@ bool TImage::LoadPicture(const std::string& resource) {
   if (img.isNull()) img = QImage(name);
   if (img.isNull()) return false;
   const qreal ratio = img.devicePixelRatio();
-  picture_ = std::make_unique<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  picture_ = std::make_unique<TPicture>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   picture_->setDevicePixelRatio(ratio);
   Invalidate();
   return true;
@@ -114,7 +118,9 @@ void TImage::Paint() {
 
 // ---- timer -----------------------------------------------------------------------
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), timer_(new QTimer) {
+class TTimerHost : public QTimer {};
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), timer_(new TTimerHost) {
   timer_->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer_, &QTimer::timeout, [this] {
     if (OnTimer) OnTimer(this);

@@ -5,8 +5,8 @@
 
 #include "Controls.h"
 
-class QTimer;
-class QImage;
+struct TPicture;   // a picture at its own resolution
+class TTimerHost;  // the toolkit's timer behind a TTimer
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
@@ -71,7 +71,7 @@ class TImage : public TGraphicControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
-  std::unique_ptr<QImage> picture_;
+  std::unique_ptr<TPicture> picture_;
   bool center_ = false;
   bool stretch_ = false;
   TDragMode dragMode_ = TDragMode::dmManual;
@@ -89,7 +89,7 @@ class TTimer : public TComponent {
 
  private:
   void Update();
-  QTimer* timer_;
+  TTimerHost* timer_;
   bool enabled_ = true;
   int interval_ = 1000;
 };

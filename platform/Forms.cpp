@@ -72,7 +72,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   w->handle.widget = w;
   w->setAttribute(Qt::WA_QuitOnClose, false);
   w->setAutoFillBackground(true);
-  SetWidget(w);
+  ControlAccess::SetWidget(this, w);
   ApplyWindowFlags();
   TControl::SetVisible(false);  // a window shows only when asked to
   if (Screen) Screen->forms_.push_back(this);
@@ -86,7 +86,7 @@ TForm::~TForm() {
   if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
 }
 
-HWND TForm::Handle() { return &static_cast<FormWidget*>(Widget())->handle; }
+HWND TForm::Handle() { return &static_cast<FormWidget*>(WidgetOf(this))->handle; }
 
 int TForm::ClientWidth() const { return Width(); }
 int TForm::ClientHeight() const { return Height(); }
@@ -95,7 +95,7 @@ void TForm::SetClientHeight(int h) { SetClientSize(Width(), h); }
 
 void TForm::SetClientSize(int w, int h) {
   SetBounds(Left(), Top(), w, h);
-  QWidget* wid = Widget();
+  QWidget* wid = WidgetOf(this);
   if (borderStyle_ == TFormBorderStyle::bsSizeable || borderStyle_ == TFormBorderStyle::bsSizeToolWin) {
     wid->setMinimumSize(0, 0);
     wid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -107,7 +107,7 @@ void TForm::SetClientSize(int w, int h) {
 
 void TForm::SetText(const String& t) {
   TControl::SetText(t);
-  Widget()->setWindowTitle(QString::fromStdU16String(t));
+  WidgetOf(this)->setWindowTitle(QString::fromStdU16String(t));
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle b) {
@@ -137,7 +137,7 @@ void TForm::ApplyWindowFlags() {
     if (plain && (borderIcons_ & biMaximize) && borderStyle_ == TFormBorderStyle::bsSizeable)
       f |= Qt::WindowMaximizeButtonHint;
   }
-  QWidget* w = Widget();
+  QWidget* w = WidgetOf(this);
   const bool shown = w->isVisible();
   w->setWindowFlags(f);
   if (shown) w->show();
@@ -159,14 +159,14 @@ void TForm::PlaceOnScreen() {
   if (autoSize_) FitToContent();
   if (placed_) return;
   placed_ = true;
-  QWidget* w = Widget();
+  QWidget* w = WidgetOf(this);
   QRect area;
   if (position_ == TPosition::poScreenCenter) {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   } else if ((position_ == TPosition::poMainFormCenter || position_ == TPosition::poOwnerFormCenter) &&
              Application && Application->MainForm() && Application->MainForm() != this &&
-             Application->MainForm()->Widget()->isVisible()) {
-    area = Application->MainForm()->Widget()->frameGeometry();
+             WidgetOf(Application->MainForm())->isVisible()) {
+    area = WidgetOf(Application->MainForm())->frameGeometry();
   } else if (position_ != TPosition::poDesigned) {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   }
@@ -211,15 +211,15 @@ bool TForm::CloseQuery() {
     return false;
   }
   TControl::SetVisible(false);
-  auto* fw = static_cast<FormWidget*>(Widget());
+  auto* fw = static_cast<FormWidget*>(WidgetOf(this));
   if (fw->modalLoop) fw->modalLoop->quit();
   if (Application && Application->MainForm() == this) Application->Terminate();
   return true;
 }
 
 void TForm::Close() {
-  if (Widget()->isVisible()) {
-    Widget()->close();
+  if (WidgetOf(this)->isVisible()) {
+    WidgetOf(this)->close();
   } else {
     // A window that was never shown still runs its close event.
     CloseQuery();
@@ -297,11 +297,11 @@ void TForm::WndProc(TMessage& Message) {
 }
 
 int TForm::ShowModal() {
-  auto* fw = static_cast<FormWidget*>(Widget());
+  auto* fw = static_cast<FormWidget*>(WidgetOf(this));
   // The window stands over the one that was active, else over the main window.
   QWidget* over = QApplication::activeWindow();
   if ((!over || over == fw) && Application && Application->MainForm() && Application->MainForm() != this)
-    over = Application->MainForm()->Widget();
+    over = WidgetOf(Application->MainForm());
   if (over == fw || (over && !over->isVisible())) over = nullptr;
 
   modal_ = true;

@@ -10,6 +10,7 @@
 
 #include "DeviceContext_p.h"
 #include "QtHost_p.h"
+#include "Coverage.h"
 #include "Regions.h"
 
 // ---- pixel plotting --------------------------------------------------------
@@ -81,26 +82,6 @@ struct Plotter {
   bool xorMode;
   void operator()(int x, int y) const { raster.Plot(x, y, colour, xorMode); }
 };
-
-long long FloorDiv(long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
-
-// The first pixel column at or right of each edge's crossing with row y, for
-// the edges that cross it (upper end in, lower end out), sorted: under the
-// alternate rule the row is covered from the first to the second, the third
-// to the fourth, and so on; the same pixels PolygonCovers holds.
-void RowCrossings(const TPoint* pts, int count, int y, std::vector<int>& out) {
-  out.clear();
-  for (int i = 0; i < count; ++i) {
-    TPoint a = pts[i], b = pts[(i + 1) % count];
-    if (a.Y == b.Y) continue;
-    if (a.Y > b.Y) std::swap(a, b);
-    if (y < a.Y || y >= b.Y) continue;
-    const long long d = b.Y - a.Y;
-    const long long n = static_cast<long long>(y - a.Y) * (b.X - a.X);
-    out.push_back(static_cast<int>(a.X + FloorDiv(n + d - 1, d)));
-  }
-  std::sort(out.begin(), out.end());
-}
 
 // Fills logical pixels [x0, x1) of logical row y.
 void FillSpan(QImage& img, int y, int x0, int x1, QRgb colour) { Raster(img).Span(y, x0, x1, colour); }
@@ -246,16 +227,16 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
   if (Brush.Style == TBrushStyle::bsSolid && Count >= 3) {
     const QRgb fill = ToQRgb(ColorToRGB(Brush.Color));
     const Plotter plot{*img, fill, xorMode};
-    std::vector<int> cross;
+    std::vector<std::pair<int, int>> spans;
     const int rows = plot.raster.height;
     for (int y = std::max(top, 0); y < std::min(bottom, rows); ++y) {
-      RowCrossings(Points, Count, y, cross);
-      for (size_t k = 0; k + 1 < cross.size(); k += 2) {
+      PolygonRowSpans(Points, Count, /*winding=*/false, y, spans);
+      for (const auto& [first, last] : spans) {
         if (!xorMode) {
-          plot.raster.Span(y, cross[k], cross[k + 1], fill);
+          plot.raster.Span(y, first, last, fill);
           continue;
         }
-        for (int x = cross[k]; x < cross[k + 1]; ++x)
+        for (int x = first; x < last; ++x)
           if (!Contains(outline, x, y)) plot(x, y);
       }
     }
@@ -273,8 +254,6 @@ void TCanvas::DrawFocusRect(const TRect& r) { ::DrawFocusRect(dc_, &r); }
 TBitmap::TBitmap() : dc_(std::make_unique<TImageDC>()), canvas_(std::make_unique<TCanvas>(dc_.get())) {}
 TBitmap::~TBitmap() = default;
 
-QImage& TBitmap::Image() { return static_cast<TImageDC*>(dc_.get())->image; }
-const QImage& TBitmap::Image() const { return static_cast<TImageDC*>(dc_.get())->image; }
 int TBitmap::Width() const { return static_cast<TImageDC*>(dc_.get())->width; }
 int TBitmap::Height() const { return static_cast<TImageDC*>(dc_.get())->height; }
 void TBitmap::SetWidth(int w) { SetSize(w, Height()); }
@@ -303,22 +282,22 @@ void TBitmap::Reallocate(int w, int h, double scale) {
   // A resized bitmap keeps what it had where the sizes overlap; new area is white.
   QImage next = AllocateSurface(w, h, scale);
   if (next.isNull()) {
-    Image() = QImage();
+    dc->image = QImage();
     return;
   }
   next.fill(Qt::white);
-  const QImage& old = Image();
+  const QImage& old = dc->image;
   if (sameScale)
     for (int y = 0; y < std::min(next.height(), old.height()); ++y)
       std::copy_n(reinterpret_cast<const QRgb*>(old.constScanLine(y)), std::min(next.width(), old.width()),
                   reinterpret_cast<QRgb*>(next.scanLine(y)));
-  Image() = std::move(next);
+  dc->image = std::move(next);
 }
 
 bool TBitmap::LoadFromResource(const std::string& path) {
   QImage loaded(QString::fromStdString(path));
   if (loaded.isNull()) return false;
-  Image() = loaded.convertToFormat(QImage::Format_RGB32);
+  static_cast<TImageDC*>(dc_.get())->image = loaded.convertToFormat(QImage::Format_RGB32);
   static_cast<TImageDC*>(dc_.get())->width = loaded.width();
   static_cast<TImageDC*>(dc_.get())->height = loaded.height();
   return true;

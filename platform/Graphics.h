@@ -10,7 +10,6 @@
 #include "Classes.h"
 #include "Types.h"
 
-class QImage;
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
@@ -111,8 +110,6 @@ class TBitmap : public TPersistent {
   TCanvas* Canvas() { return canvas_.get(); }
   // Loads a picture of the program's resources (":/name.png"); false when missing.
   bool LoadFromResource(const std::string& path);
-  const QImage& Image() const;
-  QImage& Image();
 
  private:
   void Reallocate(int w, int h, double scale);

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "Forms.h"
+#include "QtHost_p.h"
 #include "Session.h"
 
 namespace {
@@ -220,7 +221,7 @@ TScreenColorPicker::~TScreenColorPicker() = default;
 
 bool TScreenColorPicker::Needed() { return WaylandSession(); }
 
-void TScreenColorPicker::Execute(TForm* Window) { d_->client.Start(Window ? Window->Widget() : nullptr); }
+void TScreenColorPicker::Execute(TForm* Window) { d_->client.Start(Window ? WidgetOf(Window) : nullptr); }
 
 bool TScreenColorPicker::Pending() const { return d_->client.Pending(); }
 

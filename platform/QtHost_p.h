@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "Controls.h"
 #include "DeviceContext_p.h"
@@ -26,6 +28,8 @@ class IControlHost {
 };
 
 TControl* ControlOf(const QWidget* w);
+// The native widget of a control (the layer's and the tests' way in).
+inline QWidget* WidgetOf(const TControl* c);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 // Windows virtual key code for a toolkit key (the keypad's keys by the keypad
 // modifier); 0 for a key no virtual key names.
@@ -54,7 +58,18 @@ struct ControlAccess {
   static TColor Background(const TControl* c) { return c->EffectiveBackground(); }
   // The context object for the control's connections to its widget's signals.
   static QObject* Receiver(TControl* c);
+  // The native widget a control stands on; derived controls install theirs.
+  static QWidget* Widget(const TControl* c);
+  static void SetWidget(TControl* c, QWidget* w);
+  // The widget that takes the focus when the control is focused: its own,
+  // unless the control names another (a radio group its checked button).
+  static QWidget* FocusWidget(const TControl* c);
+  static void SetFocusWidget(TControl* c, std::function<QWidget*()> which);
 };
+
+inline QWidget* WidgetOf(const TControl* c) { return ControlAccess::Widget(c); }
+template <class T>
+QWidget* WidgetOf(const std::unique_ptr<T>& c) { return WidgetOf(c.get()); }
 
 // A device context over a control's face: drawing on it shows on the screen
 // as soon as the event loop turns, whether or not a paint is under way.

@@ -1,5 +1,7 @@
 #include "Regions.h"
 
+#include "Coverage.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -19,28 +21,6 @@ int& Live() {
   return live;
 }
 }  // namespace
-
-// A pixel is sampled at its integer corner. An edge counts on the rows from
-// its upper end up to, not including, its lower end, and a crossing counts
-// when it lies at or left of the pixel: so a left or top edge holds its
-// pixels and a right or bottom edge does not, exactly as for rectangles.
-bool PolygonCovers(const TPoint* points, int count, bool winding, int x, int y) {
-  int wind = 0;
-  for (int i = 0; i < count; ++i) {
-    const TPoint& a = points[i];
-    const TPoint& b = points[(i + 1) % count];
-    if (a.Y == b.Y) continue;
-    const bool down = b.Y > a.Y;
-    const int top = down ? a.Y : b.Y;
-    const int bottom = down ? b.Y : a.Y;
-    if (y < top || y >= bottom) continue;
-    const long long d = static_cast<long long>(b.Y) - a.Y;
-    const long long n = (static_cast<long long>(x) - a.X) * d -
-                        (static_cast<long long>(y) - a.Y) * (static_cast<long long>(b.X) - a.X);
-    if ((d > 0 && n >= 0) || (d < 0 && n <= 0)) wind += down ? 1 : -1;
-  }
-  return winding ? wind != 0 : (wind & 1) != 0;
-}
 
 HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode) {
   if (!points || count < 3 || (fillMode != ALTERNATE && fillMode != WINDING)) return nullptr;

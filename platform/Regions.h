@@ -24,6 +24,3 @@ BOOL PtInRect(const TRect* rect, TPoint point);
 // Regions created and not yet deleted; a leak shows here.
 int LiveRegions();
 
-// Whether a polygon covers pixel (x, y) under the rules above; the canvas fills
-// polygons with the same test.
-bool PolygonCovers(const TPoint* points, int count, bool winding, int x, int y);

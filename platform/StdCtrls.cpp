@@ -40,17 +40,17 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
   auto* w = new Host<QLineEdit>(this);
   w->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(w, &QLineEdit::textChanged, ControlAccess::Receiver(this), [this](const QString&) { Change(); });
-  SetWidget(w);
+  ControlAccess::SetWidget(this, w);
   SetTabStop(true);
   SetColor(clWindow);
 }
 
 String TEdit::Text() const {
-  return static_cast<QLineEdit*>(Widget())->text().toStdU16String();
+  return static_cast<QLineEdit*>(WidgetOf(this))->text().toStdU16String();
 }
 
 void TEdit::SetText(const String& t) {
-  auto* e = static_cast<QLineEdit*>(Widget());
+  auto* e = static_cast<QLineEdit*>(WidgetOf(this));
   const QString q = Q(t);
   if (e->text() == q) return;
   e->setText(q);
@@ -58,16 +58,16 @@ void TEdit::SetText(const String& t) {
 
 void TEdit::SetMaxLength(int n) {
   maxLength_ = n;
-  static_cast<QLineEdit*>(Widget())->setMaxLength(n > 0 ? n : 32767);
+  static_cast<QLineEdit*>(WidgetOf(this))->setMaxLength(n > 0 ? n : 32767);
 }
 
 void TEdit::SetReadOnly(bool r) {
   readOnly_ = r;
-  static_cast<QLineEdit*>(Widget())->setReadOnly(r);
+  static_cast<QLineEdit*>(WidgetOf(this))->setReadOnly(r);
 }
 
 void TEdit::SetBorderStyle(TBorderStyle b) {
-  auto* e = static_cast<QLineEdit*>(Widget());
+  auto* e = static_cast<QLineEdit*>(WidgetOf(this));
   e->setFrame(b != TBorderStyle::bsNone);
   if (b == TBorderStyle::bsNone) {
     e->setTextMargins(0, 0, 0, 0);
@@ -75,7 +75,7 @@ void TEdit::SetBorderStyle(TBorderStyle b) {
   }
 }
 
-void TEdit::SelectAll() { static_cast<QLineEdit*>(Widget())->selectAll(); }
+void TEdit::SelectAll() { static_cast<QLineEdit*>(WidgetOf(this))->selectAll(); }
 
 void TEdit::Change() {
   if (OnChange) OnChange(this);
@@ -110,13 +110,13 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
   w->setFocusPolicy(Qt::StrongFocus);
   w->setAutoDefault(false);
   QObject::connect(w, &QPushButton::clicked, ControlAccess::Receiver(this), [this] { TButton::Click(); });
-  SetWidget(w);
+  ControlAccess::SetWidget(this, w);
   SetTabStop(true);
 }
 
 void TButton::SetText(const String& t) {
   TControl::SetText(t);
-  static_cast<QPushButton*>(Widget())->setText(Q(t));
+  static_cast<QPushButton*>(WidgetOf(this))->setText(Q(t));
 }
 
 void TButton::Click() {
@@ -130,7 +130,7 @@ void TButton::Click() {
 
 void TButton::SetDefault(bool d) {
   default_ = d;
-  static_cast<QPushButton*>(Widget())->setDefault(d);
+  static_cast<QPushButton*>(WidgetOf(this))->setDefault(d);
 }
 
 // ---- check box -----------------------------------------------------------------
@@ -140,30 +140,41 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
   w->nativeClick = true;
   w->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(w, &QCheckBox::clicked, ControlAccess::Receiver(this), [this] { Click(); });
-  SetWidget(w);
+  ControlAccess::SetWidget(this, w);
   SetTabStop(true);
 }
 
-bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
-void TCheckBox::SetChecked(bool c) { static_cast<QCheckBox*>(Widget())->setChecked(c); }
+bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(WidgetOf(this))->isChecked(); }
+void TCheckBox::SetChecked(bool c) { static_cast<QCheckBox*>(WidgetOf(this))->setChecked(c); }
 
 void TCheckBox::SetText(const String& t) {
   TControl::SetText(t);
-  static_cast<QCheckBox*>(Widget())->setText(Q(t));
+  static_cast<QCheckBox*>(WidgetOf(this))->setText(Q(t));
 }
 
 // ---- radio group ---------------------------------------------------------------
 
+class TRadioButtonWidget : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+};
+
 TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner) {
   auto* w = new Host<QGroupBox>(this);
   w->setFocusPolicy(Qt::NoFocus);
-  SetWidget(w);
+  ControlAccess::SetWidget(this, w);
+  // The focus goes to the checked item's button, else to the first one.
+  ControlAccess::SetFocusWidget(this, [this]() -> QWidget* {
+    const int i = ItemIndex();
+    if (i >= 0) return buttons_[static_cast<size_t>(i)];
+    return buttons_.empty() ? WidgetOf(this) : buttons_.front();
+  });
   SetTabStop(true);
 }
 
 void TRadioGroup::SetText(const String& t) {
   TControl::SetText(t);
-  static_cast<QGroupBox*>(Widget())->setTitle(Q(t));
+  static_cast<QGroupBox*>(WidgetOf(this))->setTitle(Q(t));
 }
 
 void TRadioGroup::SetItems(const std::vector<String>& items) {
@@ -172,9 +183,9 @@ void TRadioGroup::SetItems(const std::vector<String>& items) {
   buttons_.clear();
   items_ = items;
   for (const String& item : items_) {
-    auto* b = new QRadioButton(Q(item), Widget());
+    auto* b = new TRadioButtonWidget(Q(item), WidgetOf(this));
     b->setFocusPolicy(Qt::StrongFocus);
-    b->setFont(Widget()->font());
+    b->setFont(WidgetOf(this)->font());
     b->show();
     QObject::connect(b, &QRadioButton::clicked, ControlAccess::Receiver(this), [this] { Click(); });
     buttons_.push_back(b);
@@ -185,34 +196,27 @@ void TRadioGroup::SetItems(const std::vector<String>& items) {
 
 int TRadioGroup::ItemIndex() const {
   for (size_t i = 0; i < buttons_.size(); ++i)
-    if (static_cast<QRadioButton*>(buttons_[i])->isChecked()) return static_cast<int>(i);
+    if (buttons_[i]->isChecked()) return static_cast<int>(i);
   return -1;
 }
 
 void TRadioGroup::SetItemIndex(int i) {
   if (i < 0 || i >= ItemCount()) {
     // Clearing needs exclusivity off for a moment: an exclusive group keeps one checked.
-    for (QWidget* b : buttons_) {
-      auto* rb = static_cast<QRadioButton*>(b);
-      rb->setAutoExclusive(false);
-      rb->setChecked(false);
-      rb->setAutoExclusive(true);
+    for (TRadioButtonWidget* b : buttons_) {
+      b->setAutoExclusive(false);
+      b->setChecked(false);
+      b->setAutoExclusive(true);
     }
     return;
   }
-  static_cast<QRadioButton*>(buttons_[static_cast<size_t>(i)])->setChecked(true);
-}
-
-QWidget* TRadioGroup::FocusWidget() const {
-  const int i = ItemIndex();
-  if (i >= 0) return buttons_[static_cast<size_t>(i)];
-  return buttons_.empty() ? Widget() : buttons_.front();
+  buttons_[static_cast<size_t>(i)]->setChecked(true);
 }
 
 // One column of equal rows under the caption, as the classic radio group lays them out.
 void TRadioGroup::ArrangeButtons() {
   if (buttons_.empty()) return;
-  const int textHeight = QFontMetrics(Widget()->font()).height();
+  const int textHeight = QFontMetrics(WidgetOf(this)->font()).height();
   const int count = static_cast<int>(buttons_.size());
   const int avail = Height() - textHeight - 5;
   const int rowHeight = std::max(avail / count, 1);
@@ -230,8 +234,8 @@ void TRadioGroup::Resize() {
 void TRadioGroup::FontChanged() {
   TWinControl::FontChanged();
   for (QWidget* b : buttons_) {
-    b->setFont(Widget()->font());
-    b->setPalette(Widget()->palette());
+    b->setFont(WidgetOf(this)->font());
+    b->setPalette(WidgetOf(this)->palette());
   }
   ArrangeButtons();
 }

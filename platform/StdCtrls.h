@@ -77,6 +77,8 @@ class TCheckBox : public TWinControl {
   void SetText(const String& t) override;
 };
 
+class TRadioButtonWidget;  // the native button of one item
+
 class TRadioGroup : public TWinControl {
  public:
   explicit TRadioGroup(TComponent* AOwner);
@@ -88,12 +90,11 @@ class TRadioGroup : public TWinControl {
   void SetItemIndex(int i);
 
  protected:
-  QWidget* FocusWidget() const override;
   void Resize() override;
   void FontChanged() override;
 
  private:
   void ArrangeButtons();
   std::vector<String> items_;
-  std::vector<QWidget*> buttons_;
+  std::vector<TRadioButtonWidget*> buttons_;
 };

@@ -29,6 +29,7 @@
 #include "MCColors.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -216,9 +217,9 @@ struct MainRun {
       case 0: {  // typing into a channel edit
         TEdit* e = OneOf(channelEdits);
         e->SetFocus();
-        if (Chance(50)) QTest::keyClick(e->Widget(), Qt::Key_A, Qt::ControlModifier);
-        if (Chance(20)) QTest::keyClick(e->Widget(), Qt::Key_Backspace);
-        Type(e->Widget(), RandomText(6));
+        if (Chance(50)) QTest::keyClick(WidgetOf(e), Qt::Key_A, Qt::ControlModifier);
+        if (Chance(20)) QTest::keyClick(WidgetOf(e), Qt::Key_Backspace);
+        Type(WidgetOf(e), RandomText(6));
         break;
       }
       case 1: {  // a paste, sometimes of 10,000 characters
@@ -226,27 +227,27 @@ struct MainRun {
         e->SetFocus();
         QString text = Chance(30) ? QString(10000, QChar(u"0123456789x\u00e9"[Pick(0, 11)])) : RandomText(8);
         QGuiApplication::clipboard()->setText(text);
-        if (Chance(50)) QTest::keyClick(e->Widget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(e->Widget(), Qt::Key_V, Qt::ControlModifier);
+        if (Chance(50)) QTest::keyClick(WidgetOf(e), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(WidgetOf(e), Qt::Key_V, Qt::ControlModifier);
         break;
       }
       case 2: {  // a key to a control with the focus
         TControl* c = OneOf(controls);
         if (auto* wc = dynamic_cast<TWinControl*>(c); wc && wc->CanFocus()) wc->SetFocus();
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form->Widget();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : WidgetOf(form);
         AnswerModalsDuring([&] { QTest::keyClick(target, OneOf(keys), OneOf(kModifiers)); });
         break;
       }
       case 3: {  // the mouse wheel
         TControl* c = OneOf(controls);
-        Wheel(c->Widget(), Inside(c), Pick(-3, 3));
+        Wheel(WidgetOf(c), Inside(c), Pick(-3, 3));
         break;
       }
       case 4:
       case 5: {  // a click
         TControl* c = OneOf(controls);
         const QPoint at = Inside(c);
-        QPointer<QWidget> w(c->Widget());
+        QPointer<QWidget> w(WidgetOf(c));
         const Qt::MouseButton button = Chance(85) ? Qt::LeftButton : Qt::RightButton;
         AnswerModalsDuring([&] {
           Mouse(w, QEvent::MouseButtonPress, at, button, button);
@@ -257,7 +258,7 @@ struct MainRun {
       case 6: {  // a drag that may leave the control
         TControl* c = OneOf(controls);
         if (c == form->Image1) break;  // the eyedropper has a kind of its own
-        QPointer<QWidget> w(c->Widget());
+        QPointer<QWidget> w(WidgetOf(c));
         QPoint at = Inside(c);
         AnswerModalsDuring([&] {
           Mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -270,17 +271,17 @@ struct MainRun {
         break;
       }
       case 7: {  // the eyedropper: a drag with ticks, ended any of its ways
-        QWidget* picture = form->Image1->Widget();
+        QWidget* picture = WidgetOf(form->Image1);
         Mouse(picture, QEvent::MouseButtonPress, Inside(form->Image1), Qt::LeftButton, Qt::LeftButton);
         for (int i = Pick(0, 5); i > 0; --i) {
-          Mouse(form->Widget(), QEvent::MouseMove, QPoint(Pick(-100, 600), Pick(-100, 300)), Qt::NoButton,
+          Mouse(WidgetOf(form), QEvent::MouseMove, QPoint(Pick(-100, 600), Pick(-100, 300)), Qt::NoButton,
                 Qt::LeftButton);
           form->Timer1Timer(form->Timer1);
         }
         switch (Pick(0, 3)) {
-          case 0: Mouse(form->Widget(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton); break;
-          case 1: QTest::keyClick(form->Widget(), Qt::Key_Escape); break;
-          case 2: Mouse(form->Widget(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton); break;
+          case 0: Mouse(WidgetOf(form), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton); break;
+          case 1: QTest::keyClick(WidgetOf(form), Qt::Key_Escape); break;
+          case 2: Mouse(WidgetOf(form), QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton); break;
           default: ReleaseCapture(); break;
         }
         if (Chance(30)) form->Timer1Timer(form->Timer1);  // a tick that comes after the end
@@ -288,7 +289,7 @@ struct MainRun {
       }
       case 8: {  // the swatch's own buttons and the swatch itself
         TControl* c = OneOf(std::vector<TControl*>{form->ButtonWeb216, form->InvertBtn, form->ColorPanel});
-        if (c->Visible()) QTest::mouseClick(c->Widget(), Qt::LeftButton, {}, Inside(c));
+        if (c->Visible()) QTest::mouseClick(WidgetOf(c), Qt::LeftButton, {}, Inside(c));
         break;
       }
       default:  // one of the buttons that open a modal window, answered at random
@@ -402,7 +403,7 @@ struct PanelRun {
   QPoint Anywhere() const { return QPoint(Pick(-20, panel->Width() + 20), Pick(-20, panel->Height() + 20)); }
 
   void Event() {
-    QWidget* w = panel->Widget();
+    QWidget* w = WidgetOf(panel);
     switch (Pick(0, 9)) {
       case 0: Mouse(w, QEvent::MouseMove, Anywhere(), Qt::NoButton, Qt::NoButton); break;
       case 1: {

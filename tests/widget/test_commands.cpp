@@ -11,6 +11,7 @@
 #include "MCColors.h"
 #include "OstrelMain.h"
 #include "test_dialogs_support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -102,12 +103,12 @@ TEST_F(CommandsTest, SwatchClickHidesAndShowsBothButtonsTogether) {
   Set(25, 26, 230);
   TButton* web = form->ButtonWeb216;
   TButton* invert = form->InvertBtn;
-  QTest::mouseClick(form->ColorPanel->Widget(), Qt::LeftButton, {}, QPoint(30, 10));
+  QTest::mouseClick(WidgetOf(form->ColorPanel), Qt::LeftButton, {}, QPoint(30, 10));
   EXPECT_FALSE(web->Visible());
   EXPECT_FALSE(invert->Visible());
-  EXPECT_FALSE(web->Widget()->isVisible());
+  EXPECT_FALSE(WidgetOf(web)->isVisible());
   // Where "Web" stood, the click now reaches the swatch: it shows the buttons and runs no command.
-  QTest::mouseClick(form->ColorPanel->Widget(), Qt::LeftButton, {}, QPoint(web->Left() + 20, web->Top() + 10));
+  QTest::mouseClick(WidgetOf(form->ColorPanel), Qt::LeftButton, {}, QPoint(web->Left() + 20, web->Top() + 10));
   EXPECT_TRUE(web->Visible());
   EXPECT_TRUE(invert->Visible());
   EXPECT_TRUE(htmlWrites.empty());

@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "MCColors.h"
 #include "StdCtrls.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -42,19 +43,19 @@ struct DialogKeys : ::testing::Test {
 };
 
 TEST_F(DialogKeys, EnterAndEscapeGoToTheButtonsFirst) {
-  QTest::keyClick(panel->Widget(), Qt::Key_Return);
+  QTest::keyClick(WidgetOf(panel), Qt::Key_Return);
   EXPECT_EQ(okClicks, 1);
-  QTest::keyClick(panel->Widget(), Qt::Key_Escape);
+  QTest::keyClick(WidgetOf(panel), Qt::Key_Escape);
   EXPECT_EQ(cancelClicks, 1);
   EXPECT_EQ(changes, 0) << "the panel never saw the keys";
   EXPECT_EQ(selections, 0);
 }
 
 TEST_F(DialogKeys, CtrlEnterAndArrowsStayThePanels) {
-  QTest::keyClick(panel->Widget(), Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(WidgetOf(panel), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(selections, 1);
   EXPECT_EQ(okClicks, 0);
-  QTest::keyClick(panel->Widget(), Qt::Key_Left);
+  QTest::keyClick(WidgetOf(panel), Qt::Key_Left);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(okClicks + cancelClicks, 0);
 }

@@ -11,6 +11,7 @@
 #include "MCColorDialog.h"
 #include "MCColors.h"
 #include "test_dialogs_support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(HexagonDialogTest, SmallFixedToolWindowCentredOnTheScreen) {
     EXPECT_EQ(f.Owner(), Application);
     EXPECT_EQ(f.ClientWidth(), 136);
     EXPECT_EQ(f.ClientHeight(), 256);
-    QWidget* w = f.Widget();
+    QWidget* w = WidgetOf(&f);
     EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "cannot be resized";
     EXPECT_TRUE(w->windowFlags() & Qt::Tool);
     const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
@@ -132,12 +133,12 @@ TEST_F(HexagonDialogTest, EveryWayToCancelKeepsColourAndBlackness) {
     std::function<void(Shown&)> close;
   } ways[] = {
       {"Cancel clicked", [](Shown& s) { ClickOn(s.cancel); }},
-      {"Escape", [](Shown& s) { PressKey(s.form->Widget(), Qt::Key_Escape); }},
-      {"close box", [](Shown& s) { s.form->Widget()->close(); }},
+      {"Escape", [](Shown& s) { PressKey(WidgetOf(s.form), Qt::Key_Escape); }},
+      {"close box", [](Shown& s) { WidgetOf(s.form)->close(); }},
       {"Enter on the focused Cancel",
        [](Shown& s) {
          s.cancel->SetFocus();
-         PressKey(s.form->Widget(), Qt::Key_Return);
+         PressKey(WidgetOf(s.form), Qt::Key_Return);
        }},
   };
   dialog.SetColor(kOrange);
@@ -162,9 +163,9 @@ TEST_F(HexagonDialogTest, EveryWayToConfirmTakesThePanelsColourAndBlackness) {
     std::function<void(Shown&)> confirm;
   } ways[] = {
       {"OK clicked", [](Shown& s) { ClickOn(s.ok); }},
-      {"Enter", [](Shown& s) { PressKey(s.form->Widget(), Qt::Key_Return); }},
-      {"accelerator K", [](Shown& s) { PressKey(s.form->Widget(), Qt::Key_K); }},
-      {"Alt+K", [](Shown& s) { PressKey(s.form->Widget(), Qt::Key_K, Qt::AltModifier); }},
+      {"Enter", [](Shown& s) { PressKey(WidgetOf(s.form), Qt::Key_Return); }},
+      {"accelerator K", [](Shown& s) { PressKey(WidgetOf(s.form), Qt::Key_K); }},
+      {"Alt+K", [](Shown& s) { PressKey(WidgetOf(s.form), Qt::Key_K, Qt::AltModifier); }},
       {"the panel's OnSelected", [](Shown& s) { s.panel->OnSelected()(s.panel); }},
   };
   for (auto& way : ways) {
@@ -237,7 +238,7 @@ TEST_F(HexagonDialogTest, ReopensAtTheBlacknessAndHoneycombCellOfTheLastOk) {
     EXPECT_EQ(s.panel->Blackness(), 40);
     EXPECT_EQ(s.panel->Color(), shown);
     EXPECT_EQ(ChangesOnSetColor(s.panel, stored), 0) << "the same honeycomb cell is selected";
-    PressKey(s.form->Widget(), Qt::Key_Escape);
+    PressKey(WidgetOf(s.form), Qt::Key_Escape);
   }));
   EXPECT_EQ(dialog.Color(), shown);
   EXPECT_EQ(dialog.Blackness(), 40);
@@ -257,7 +258,7 @@ TEST_F(HexagonDialogTest, DoubleClickOnACellClosesAtOnceWithItsEffectiveColour) 
                           ? cell->pt
                           : Point((cell->Points[0].X + cell->Points[1].X) / 2, (cell->Points[0].Y + cell->Points[1].Y) / 2);
     const bool ok = Run([at](Shown& s) {
-      QTest::mouseDClick(s.panel->Widget(), Qt::LeftButton, {}, QPoint(at.X, at.Y));
+      QTest::mouseDClick(WidgetOf(s.panel), Qt::LeftButton, {}, QPoint(at.X, at.Y));
     });
     EXPECT_TRUE(ok) << pick.kind;
     EXPECT_EQ(dialog.Color(), probe.GetCellColor(cell)) << pick.kind;
@@ -272,7 +273,7 @@ TEST_F(HexagonDialogTest, ClickOnThePreviewBoxClosesWithTheCurrentColour) {
   const std::pair<TColor, TColor> cases[] = {{kOrange, kOrange}, {0x123457, clWhite}};  // no cell has 0x123457
   for (auto [start, expected] : cases) {
     dialog.SetColor(start);
-    const bool ok = Run([inPreview](Shown& s) { QTest::mouseClick(s.panel->Widget(), Qt::LeftButton, {}, inPreview); });
+    const bool ok = Run([inPreview](Shown& s) { QTest::mouseClick(WidgetOf(s.panel), Qt::LeftButton, {}, inPreview); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(dialog.Color(), expected);
   }

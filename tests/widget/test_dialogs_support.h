@@ -15,12 +15,13 @@
 #include <functional>
 
 #include "Forms.h"
+#include "QtHost_p.h"
 
 // The live window of class T that stands on this widget, or null.
 template <class T = TForm>
 T* FormOf(QWidget* w) {
   for (int i = 0; i < Screen->FormCount(); ++i)
-    if (Screen->Forms(i)->Widget() == w) return dynamic_cast<T*>(Screen->Forms(i));
+    if (WidgetOf(Screen->Forms(i)) == w) return dynamic_cast<T*>(Screen->Forms(i));
   return nullptr;
 }
 
@@ -63,7 +64,7 @@ inline void PressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = 
 
 // A left click in the middle of a control, as the mouse gives it.
 inline void ClickOn(const TControl* c) {
-  QTest::mouseClick(c->Widget(), Qt::LeftButton, {}, QPoint(c->Width() / 2, c->Height() / 2));
+  QTest::mouseClick(WidgetOf(c), Qt::LeftButton, {}, QPoint(c->Width() / 2, c->Height() / 2));
 }
 
 // Whether a window stands centred on a point: the window is placed with its

@@ -17,6 +17,7 @@
 #include "ShellApi.h"
 #include "U_about.h"
 #include "test_dialogs_support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -80,11 +81,11 @@ TEST_F(WindowsTest, AboutBoxStandsOverTheMainWindowWithItsStoredLayout) {
     EXPECT_EQ(box.Font()->Name(), "Tahoma");
     EXPECT_EQ(box.Font()->Height(), -11);
     EXPECT_EQ(box.Owner(), nullptr);
-    QWidget* w = box.Widget();
+    QWidget* w = WidgetOf(&box);
     EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "a dialog frame does not resize";
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_TRUE(CentredOn(w, form->Widget()->frameGeometry().center()));
+    EXPECT_TRUE(CentredOn(w, WidgetOf(form)->frameGeometry().center()));
 
     const LabelRow labels[] = {
         {&TAboutBox::Label1, Rect(8, 8, 93, 27), "Tahoma", -16, clWindowText},
@@ -128,14 +129,14 @@ TEST_F(WindowsTest, AboutBoxEndsWithOkOrItsCloseBox) {
     int result;
   } ways[] = {
       {"OK", [](TAboutBox& b) { ClickOn(b.Button1); }, mrOk},
-      {"Enter", [](TAboutBox& b) { PressKey(b.Widget(), Qt::Key_Return); }, mrOk},
-      {"close box", [](TAboutBox& b) { b.Widget()->close(); }, mrCancel},
+      {"Enter", [](TAboutBox& b) { PressKey(WidgetOf(&b), Qt::Key_Return); }, mrOk},
+      {"close box", [](TAboutBox& b) { WidgetOf(&b)->close(); }, mrCancel},
   };
   for (auto& way : ways) {
     auto box = std::make_unique<TAboutBox>(nullptr);
     WhenModal([&](QWidget*) { way.close(*box); });
     EXPECT_EQ(box->ShowModal(), way.result) << way.name;
-    EXPECT_FALSE(box->Widget()->isVisible()) << way.name;
+    EXPECT_FALSE(WidgetOf(box)->isVisible()) << way.name;
   }
 }
 
@@ -161,7 +162,7 @@ struct Snapshot {
 
 Snapshot Take(TForm& f) {
   Snapshot s;
-  s.face = f.Widget()->grab().toImage();
+  s.face = WidgetOf(&f)->grab().toImage();
   for (int i = 0; i < f.ControlCount(); ++i) s.controls.emplace_back(f.Controls(i)->Name(), f.Controls(i)->BoundsRect());
   return s;
 }
@@ -256,7 +257,7 @@ TEST_F(WindowsTest, ChartIsABorderlessPictureCentredOnTheScreenThatAClickCloses)
     EXPECT_TRUE(chart.AutoSize());
     EXPECT_EQ(chart.Color(), clBtnFace);
     EXPECT_EQ(chart.Owner(), nullptr);
-    QWidget* w = chart.Widget();
+    QWidget* w = WidgetOf(&chart);
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w->size(), QSize(kChartWidth, kChartHeight));
     EXPECT_EQ(w->frameGeometry(), w->geometry()) << "no frame";
@@ -273,15 +274,15 @@ TEST_F(WindowsTest, ChartIsABorderlessPictureCentredOnTheScreenThatAClickCloses)
 
     // Resting over the picture shows the hint; the click anywhere on it closes the window.
     QHelpEvent hover(QEvent::ToolTip, QPoint(200, 300), w->mapToGlobal(QPoint(200, 300)));
-    QApplication::sendEvent(image->Widget(), &hover);
+    QApplication::sendEvent(WidgetOf(image), &hover);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Click to close."));
-    QTest::mouseClick(image->Widget(), Qt::LeftButton, {}, QPoint(380, 470));
+    QTest::mouseClick(WidgetOf(image), Qt::LeftButton, {}, QPoint(380, 470));
   });
 }
 
 TEST_F(WindowsTest, ChartShownDirectlyEndsWithCancelWhenClicked) {
   auto chart = std::make_unique<TDelphiColorsForm>(nullptr);
-  WhenModal([&](QWidget*) { QTest::mouseClick(chart->Image1->Widget(), Qt::LeftButton, {}, QPoint(5, 5)); });
+  WhenModal([&](QWidget*) { QTest::mouseClick(WidgetOf(chart->Image1), Qt::LeftButton, {}, QPoint(5, 5)); });
   EXPECT_EQ(chart->ShowModal(), mrCancel);
 }
 
@@ -349,7 +350,7 @@ TEST_F(WindowsTest, OriginalSourceOpensTheSettingOnlyWhenItIsAWebAddress) {
     rec.opened.clear();
     Open<TAboutBox>(form->Label2, [&](TAboutBox& box) {
       ClickOn(box.Label4);
-      EXPECT_TRUE(box.Widget()->isVisible()) << "the box stays open";
+      EXPECT_TRUE(WidgetOf(&box)->isVisible()) << "the box stays open";
       ClickOn(box.Button1);
     });
     EXPECT_EQ(rec.opened, c.opens ? std::vector<String>{c.address} : std::vector<String>{}) << ToUtf8(c.address);

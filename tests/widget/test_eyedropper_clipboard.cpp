@@ -19,6 +19,7 @@
 #include "Clipboard.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ struct Fixture : ::testing::Test {
     if (form) form->Close();
     form.reset();
   }
-  void Press() { QTest::mousePress(form->Image1->Widget(), Qt::LeftButton, {}, QPoint(32, 19)); }
+  void Press() { QTest::mousePress(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }
   TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }
 };
 
@@ -71,7 +72,7 @@ TEST_F(Fixture, TicksDuringADragWriteTheSampleAndAnUnreadablePixelGivesBlack) {
   form->Timer1Timer(form->Timer1);
   EXPECT_EQ(Channels(), clBlack);
   EXPECT_EQ(form->HexOutEdit->Text(), u"#000000");
-  QTest::mouseRelease(form->Widget(), Qt::LeftButton);
+  QTest::mouseRelease(WidgetOf(form), Qt::LeftButton);
 }
 
 TEST_F(Fixture, EveryWayOutOfTheDragEndsItThroughTheEndEvent) {
@@ -92,7 +93,7 @@ TEST_F(Fixture, EveryWayOutOfTheDragEndsItThroughTheEndEvent) {
     };
     Press();
     ASSERT_FALSE(form->Image1->Visible()) << way.name;
-    way.act(form->Widget());
+    way.act(WidgetOf(form));
     form->Image1->OnEndDrag = bound;
     EXPECT_EQ(ends, 1) << way.name;
     EXPECT_TRUE(form->Image1->Visible()) << way.name;
@@ -111,9 +112,9 @@ TEST_F(Fixture, EveryWayOutOfTheDragEndsItThroughTheEndEvent) {
 TEST_F(Fixture, EachDragLoadsTheCursorAfreshAndReleasesTheOldOne) {
   Press();
   const HCURSOR first = Screen->Cursors(1);
-  QTest::mouseRelease(form->Widget(), Qt::LeftButton);
+  QTest::mouseRelease(WidgetOf(form), Qt::LeftButton);
   Press();
-  QTest::mouseRelease(form->Widget(), Qt::LeftButton);
+  QTest::mouseRelease(WidgetOf(form), Qt::LeftButton);
   EXPECT_NE(Screen->Cursors(1), first);
   EXPECT_FALSE(IsCursorHandle(first));
   EXPECT_TRUE(IsCursorHandle(Screen->Cursors(1)));

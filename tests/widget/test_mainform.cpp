@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "OstrelMain.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ struct MainFormTest : ::testing::Test {
       for (int x = 0; x < 128; ++x)
         ASSERT_EQ(box->Canvas()->GetPixel(x, y), colourAt(x)) << box->Name() << " at " << x << "," << y;
   }
-  void Type(TEdit* edit, const QString& keys) { QTest::keyClicks(edit->Widget(), keys); }
+  void Type(TEdit* edit, const QString& keys) { QTest::keyClicks(WidgetOf(edit), keys); }
   void SetRGB(int r, int g, int b) {
     form->UpDownR->SetPosition(r);
     form->UpDownG->SetPosition(g);
@@ -97,7 +98,7 @@ TEST_F(MainFormTest, WindowSettings) {
   EXPECT_EQ(f.Color(), 0xF2F2F2);
   EXPECT_EQ(f.Font()->Name(), "MS Sans Serif");
   EXPECT_EQ(f.Font()->Height(), -11);
-  QWidget* w = f.Widget();
+  QWidget* w = WidgetOf(&f);
   EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "the window must not be resizable";
   EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -229,7 +230,7 @@ TEST_F(MainFormTest, DrawGradOutsideOneToThreeDrawsNothing) {
 TEST_F(MainFormTest, RepaintDrawsEachBarFromTheCurrentChannels) {
   SetRGB(40, 50, 60);
   for (TPaintBox* b : {form->RedBox, form->GreenBox, form->BlueBox}) Mark(b);
-  form->Widget()->repaint();
+  WidgetOf(form)->repaint();
   for (TPaintBox* b : {form->RedBox, form->GreenBox, form->BlueBox}) b->Repaint();
   ExpectRamp(form->RedBox, [](int i) { return RGB(2 * i, 50, 60); });
   ExpectRamp(form->GreenBox, [](int i) { return RGB(40, 2 * i, 60); });
@@ -237,7 +238,7 @@ TEST_F(MainFormTest, RepaintDrawsEachBarFromTheCurrentChannels) {
 }
 
 TEST_F(MainFormTest, UpDownArrowsAndKeysStepWithoutWrap) {
-  QWidget* arrows = form->UpDownR->Widget();
+  QWidget* arrows = WidgetOf(form->UpDownR);
   const QPoint up(7, 4), down(7, 17);
   QTest::mouseClick(arrows, Qt::LeftButton, {}, up);
   EXPECT_EQ(form->TrackR->Position(), 1);
@@ -247,17 +248,17 @@ TEST_F(MainFormTest, UpDownArrowsAndKeysStepWithoutWrap) {
   EXPECT_EQ(form->TrackR->Position(), 0) << "no wrap below 0";
   EXPECT_EQ(form->EditR->Text(), u"0");
   form->UpDownR->SetPosition(254);
-  QTest::keyClick(form->EditR->Widget(), Qt::Key_Up);
-  QTest::keyClick(form->EditR->Widget(), Qt::Key_Up);
+  QTest::keyClick(WidgetOf(form->EditR), Qt::Key_Up);
+  QTest::keyClick(WidgetOf(form->EditR), Qt::Key_Up);
   EXPECT_EQ(form->TrackR->Position(), 255) << "no wrap above 255";
-  QTest::keyClick(form->EditR->Widget(), Qt::Key_Down);
+  QTest::keyClick(WidgetOf(form->EditR), Qt::Key_Down);
   EXPECT_EQ(form->EditR->Text(), u"254");
   EXPECT_EQ(form->HexOutEdit->Text(), u"#FE0000");
 }
 
 TEST_F(MainFormTest, DraggingATrackBarUpdatesAtEveryStepAndAtTheEnd) {
   TTrackBar* t = form->TrackB;
-  QWidget* w = t->Widget();
+  QWidget* w = WidgetOf(t);
   const TRect thumb = t->ThumbRect();
   const QPoint start((thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2);
   int notifications = 0;
@@ -283,7 +284,7 @@ TEST_F(MainFormTest, DraggingATrackBarUpdatesAtEveryStepAndAtTheEnd) {
 
 TEST_F(MainFormTest, TrackKeysUseLineAndPageSizes) {
   TTrackBar* t = form->TrackG;
-  QWidget* w = t->Widget();
+  QWidget* w = WidgetOf(t);
   QTest::keyClick(w, Qt::Key_Right);
   EXPECT_EQ(t->Position(), 4);
   QTest::keyClick(w, Qt::Key_PageDown);
@@ -296,8 +297,8 @@ TEST_F(MainFormTest, TrackKeysUseLineAndPageSizes) {
 }
 
 TEST_F(MainFormTest, TabWalksTheTableOrder) {
-  form->Widget()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  WidgetOf(form)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form)));
   const char* expected[] = {"ColorBtn1", "ColorBtn2", "ColorPickBtn", "RadioGroup1", "ButtonWeb216", "InvertBtn",
                             "TrackR", "TrackG", "TrackB", "EditR", "EditG", "EditB", "HexOutEdit",
                             "DelphiOutEdit", "DecOutEdit", "CheckBox1", "DelphiColorsBtn", "ColorBtn1"};

@@ -7,6 +7,7 @@
 
 #include "Regions.h"
 #include "test_mccolors_panel.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(PanelInput, PressInThePreviewBoxConfirmsWithoutTouchingTheSelection) {
 }
 
 TEST_F(PanelInput, NativeDoubleClickFiresChangeTwiceAndSelectedOnce) {
-  QWidget* w = panel->Widget();
+  QWidget* w = WidgetOf(panel);
   const QPoint red(5, 56);
   ResetCounts();
   SendMouse(w, QEvent::MouseButtonPress, red, Qt::LeftButton);
@@ -117,7 +118,7 @@ TEST_F(PanelInput, DragMovesTheThumbUntilAnyRelease) {
 TEST_F(PanelInput, HoverOverThePreviewShowsTheHandWithoutTracking) {
   panel->MouseMove(0, 3, 3);
   EXPECT_EQ(panel->Cursor(), crHandPoint);
-  EXPECT_EQ(panel->Widget()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(WidgetOf(panel)->cursor().shape(), Qt::PointingHandCursor);
   panel->MouseMove(0, 60, 22);  // the box's bottom edge is outside it
   EXPECT_EQ(panel->Cursor(), crDefault);
   EXPECT_EQ(panel->Blackness(), 0);
@@ -186,7 +187,7 @@ TEST_F(PanelInput, FunctionPunctuationAndKeypadKeysReportAChange) {
   for (const Case& c : cases) {
     panel->Select(10);
     ResetCounts();
-    QTest::keyClick(panel->Widget(), c.key, c.mods);
+    QTest::keyClick(WidgetOf(panel), c.key, c.mods);
     EXPECT_EQ(changes, c.changes) << "key " << QKeySequence(c.key).toString().toStdString();
     EXPECT_EQ(panel->SelectedIndex(), 10);
   }
@@ -310,7 +311,7 @@ TEST(PanelDialogKeys, ArrowsStayWithThePanelAndEnterGoesToTheWindowFirst) {
   auto* panel = new TestPanel(&form);
   panel->SetParent(&form);
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
   panel->SetFocus();
   ASSERT_TRUE(panel->Focused());
   EXPECT_EQ(panel->Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
@@ -318,17 +319,17 @@ TEST(PanelDialogKeys, ArrowsStayWithThePanelAndEnterGoesToTheWindowFirst) {
   panel->SetOnChange([&](TObject*) { ++changes; });
   panel->SetOnSelected([&](TObject*) { ++selected; });
 
-  QTest::keyClick(panel->Widget(), Qt::Key_Left);
+  QTest::keyClick(WidgetOf(panel), Qt::Key_Left);
   EXPECT_EQ(panel->SelectedIndex(), kWhite - 1);
   EXPECT_TRUE(form.offered.empty()) << "the panel keeps the arrows";
   EXPECT_TRUE(panel->Focused());
 
-  QTest::keyClick(panel->Widget(), Qt::Key_Return);
+  QTest::keyClick(WidgetOf(panel), Qt::Key_Return);
   ASSERT_EQ(form.offered.size(), 1u);
   EXPECT_EQ(form.offered[0].first, VK_RETURN);
   EXPECT_EQ(changes, 1) << "the window took plain Enter";
 
-  QTest::keyClick(panel->Widget(), Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(WidgetOf(panel), Qt::Key_Return, Qt::ControlModifier);
   ASSERT_EQ(form.offered.size(), 2u);
   EXPECT_EQ(form.offered[1].second, static_cast<TShiftState>(ssCtrl));
   EXPECT_EQ(selected, 1) << "Ctrl+Enter reaches the panel";
@@ -347,7 +348,7 @@ TEST_F(PanelInput, FocusGainAndLossRepaintAtOnce) {
   EXPECT_EQ(panel->bm->Canvas()->GetPixel(0, 0), ColorToRGB(form->Color()) ^ 0xFFFFFF)
       << "focus frame drawn";
   const int focused = PaintsBegun();
-  other->Widget()->setFocus();
+  WidgetOf(other)->setFocus();
   EXPECT_GE(PaintsBegun(), focused + 1) << "WM_KILLFOCUS paints before it returns";
   EXPECT_FALSE(panel->Focused());
   EXPECT_EQ(panel->bm->Canvas()->GetPixel(0, 0), ColorToRGB(form->Color())) << "focus frame gone";
@@ -388,7 +389,7 @@ void AskForHint(QWidget* w, QPoint at) {
 }
 
 TEST_F(PanelInput, TheToolTipShowsTheHintLineByLineAndGoesAtTheNextMove) {
-  QWidget* w = panel->Widget();
+  QWidget* w = WidgetOf(panel);
   AskForHint(w, QPoint(5, 56));
   ASSERT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text().toStdString(), "Name: Red\nRGB (255, 0, 0)\nHTML: #FF0000");
@@ -400,7 +401,7 @@ TEST_F(PanelInput, TheToolTipShowsTheHintLineByLineAndGoesAtTheNextMove) {
 
 TEST_F(PanelInput, ThePanelsOwnHintStaysWhileThePointerMovesOverIt) {
   panel->SetHint(u"Pick a colour");
-  QWidget* w = panel->Widget();
+  QWidget* w = WidgetOf(panel);
   AskForHint(w, QPoint(60, 10));
   ASSERT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text().toStdString(), "Pick a colour");
@@ -431,11 +432,11 @@ TEST(Hints, TheToolTipHonoursHideTimeoutAndAControlWithoutShowHintShowsNone) {
   brief->SetParent(&form);
   brief->SetHint(u"brief");
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
-  AskForHint(brief->Widget(), QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
+  AskForHint(WidgetOf(brief), QPoint(10, 10));
   EXPECT_FALSE(QToolTip::isVisible()) << "ShowHint is off";
   brief->SetShowHint(true);
-  AskForHint(brief->Widget(), QPoint(10, 10));
+  AskForHint(WidgetOf(brief), QPoint(10, 10));
   ASSERT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text().toStdString(), "brief");
   QTest::qWait(800);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "test_mccolors_panel.h"
+#include "QtHost_p.h"
+#include "DeviceContext_p.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ struct PanelPaint : PanelFixture {
     TBitmap target;
     target.SetSize(panel->Width(), panel->Height());
     panel->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.Canvas()->Handle()));
-    if (const char* dump = std::getenv("VELMORA_DUMP_PANEL")) panel->bm->Image().save(dump);
+    if (const char* dump = std::getenv("VELMORA_DUMP_PANEL")) ImageOf(*panel->bm).save(dump);
   }
   static TColor Sys(TColor c) { return ColorToRGB(c); }
 };
@@ -156,7 +158,7 @@ TEST_F(PanelPaint, MarksGoToTheLastMatchingCellOfEachKind) {
 }
 
 TEST_F(PanelPaint, FocusFrameRunsAlongTheEdgeUnderTheMarks) {
-  panel->Widget()->clearFocus();
+  WidgetOf(panel)->clearFocus();
   Paint();
   EXPECT_EQ(At(0, 0), kOwnerColour) << "no focus, no frame";
   panel->SetFocus();
@@ -195,16 +197,16 @@ TEST_F(PanelPaint, MessageWithADeviceContextDrawsThereWithoutBeginPaint) {
   const int begun = PaintsBegun();
   panel->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.Canvas()->Handle()));
   EXPECT_EQ(PaintsBegun(), begun);
-  EXPECT_EQ(target.Image(), panel->bm->Image());
+  EXPECT_EQ(ImageOf(target), ImageOf(*panel->bm));
   EXPECT_EQ(target.Canvas()->GetPixel(1, 0), kOwnerColour);
 }
 
 TEST_F(PanelPaint, WindowPaintBeginsAndEndsAndShowsTheBitmap) {
   panel->Select(kRed);
   const int begun = PaintsBegun();
-  const QImage shown = panel->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = WidgetOf(panel)->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(PaintsBegun(), begun + 1);
-  EXPECT_EQ(shown, panel->bm->Image());
+  EXPECT_EQ(shown, ImageOf(*panel->bm));
 }
 
 }  // namespace

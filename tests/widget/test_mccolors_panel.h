@@ -11,6 +11,7 @@
 
 #include "Forms.h"
 #include "MCColors.h"
+#include "QtHost_p.h"
 
 class TestPanel : public TMCColorPanel {
  public:
@@ -51,7 +52,7 @@ struct PanelFixture : ::testing::Test {
     panel->SetTop(10);
     panel->SetParent(form.get());
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
     panel->SetOnChange([this](TObject* s) {
       EXPECT_EQ(s, panel);
       ++changes;

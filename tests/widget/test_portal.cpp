@@ -18,6 +18,7 @@
 #include "PortalStandIn.h"
 #include "WinApi.h"
 #include "test_dialogs_support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -254,8 +255,8 @@ struct WaylandEyedropper : PortalTest {
     form->Close();
     form.reset();
   }
-  void Press() { QTest::mousePress(form->Image1->Widget(), Qt::LeftButton, {}, QPoint(32, 19)); }
-  void Release() { QTest::mouseRelease(form->Image1->Widget(), Qt::LeftButton, {}, QPoint(32, 19)); }
+  void Press() { QTest::mousePress(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }
+  void Release() { QTest::mouseRelease(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }
   bool Answered() { return QTest::qWaitFor([this] { return !form->ScreenColorPicker1->Pending(); }, 10000); }
   TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }
 };
@@ -276,7 +277,7 @@ TEST_F(WaylandEyedropper, APressAsksThePortalAndThePickGoesInRedGreenBlue) {
   EXPECT_EQ(form->DelphiOutEdit->Text(), u"$00996633");
   EXPECT_EQ(form->ColorPanel->Color(), RGB(51, 102, 153));
   // The right button asks nothing.
-  QTest::mousePress(form->Image1->Widget(), Qt::RightButton, {}, QPoint(32, 19));
+  QTest::mousePress(WidgetOf(form->Image1), Qt::RightButton, {}, QPoint(32, 19));
   EXPECT_FALSE(form->ScreenColorPicker1->Pending());
   EXPECT_EQ(portal.Requests().size(), 1u);
 }

@@ -9,12 +9,13 @@
 
 #include "Forms.h"
 #include "ThinTrackBar.h"
+#include "QtHost_p.h"
 
 namespace {
 
 // Rows of the groove that differ from the background, down the column x.
 int GrooveRows(TTrackBar* t, int x) {
-  const QImage img = t->Widget()->grab().toImage();
+  const QImage img = WidgetOf(t)->grab().toImage();
   const QRgb background = img.pixel(x, 0);
   int rows = 0;
   for (int y = 0; y < img.height(); ++y)

@@ -17,6 +17,7 @@
 #include "FakeClipboardManager.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct ClipboardX11 : ::testing::Test {
   void SetUp() override {
     form = std::make_unique<TMainForm>(nullptr);
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
   }
   void TearDown() override {
     form->Close();

@@ -11,6 +11,7 @@
 #include "OstrelMain.h"
 #include "U_about.h"
 #include "X11Support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Dialog2X11 : ::testing::Test {
     form = std::make_unique<TMainForm>(nullptr);
     Application->SetMainForm(form.get());
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
     Settle();
     origin = form->ClientToScreen(Point(0, 0));
   }
@@ -95,8 +96,8 @@ TEST_F(Dialog2X11, MainWindowTakesNoClicksWhileTheAboutBoxIsShown) {
     Settle();
     const int forms = Screen->FormCount();
     // "Color Dialog 2" and the check box lie outside the box: the clicks must open and change nothing.
-    ASSERT_FALSE(w->frameGeometry().contains(form->ColorBtn2->Widget()->mapToGlobal(QPoint(0, 0))));
-    ASSERT_FALSE(w->frameGeometry().contains(form->CheckBox1->Widget()->mapToGlobal(QPoint(8, 8))));
+    ASSERT_FALSE(w->frameGeometry().contains(WidgetOf(form->ColorBtn2)->mapToGlobal(QPoint(0, 0))));
+    ASSERT_FALSE(w->frameGeometry().contains(WidgetOf(form->CheckBox1)->mapToGlobal(QPoint(8, 8))));
     ClickAt(Middle(form->ColorBtn2));
     ClickAt(form->CheckBox1->ClientToScreen(Point(8, 8)));
     Settle();

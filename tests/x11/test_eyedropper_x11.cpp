@@ -17,6 +17,7 @@
 #include "WinApi.h"
 #include "ShownCursor.h"
 #include "X11Support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ struct Eyedropper : ::testing::Test {
 
     form = std::make_unique<TMainForm>(nullptr);
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
     Settle();
   }
   void TearDown() override {

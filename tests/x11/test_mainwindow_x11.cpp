@@ -8,6 +8,7 @@
 
 #include "OstrelMain.h"
 #include "X11Support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct MainWindowX11 : ::testing::Test {
   void SetUp() override {
     form = std::make_unique<TMainForm>(nullptr);
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
     Settle();
     origin = form->ClientToScreen(Point(0, 0));
   }
@@ -78,7 +79,7 @@ TEST(ApplicationIdX11, EveryTopLevelWindowCarriesTheIdAsItsClass) {
   form.Show();
   QWidget plain;  // a window the layer did not make
   plain.show();
-  for (QWidget* w : {form.Widget(), &plain}) {
+  for (QWidget* w : {WidgetOf(&form), &plain}) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     const QByteArray wmClass = RunTool("xprop", {"-id", QString::number(w->winId()), "WM_CLASS"}).trimmed();
     EXPECT_EQ(wmClass.toStdString(), R"(WM_CLASS(STRING) = "x11_mainwindow", "org.example.Probe")");

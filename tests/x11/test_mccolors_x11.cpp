@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "MCColors.h"
 #include "X11Support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct PanelX11 : ::testing::Test {
     panel->SetOnChange([this](TObject*) { ++changes; });
     panel->SetOnSelected([this](TObject*) { ++selected; });
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
     Settle();
     origin = panel->ClientToScreen(Point(0, 0));
   }

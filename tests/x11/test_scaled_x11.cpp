@@ -17,6 +17,7 @@
 #include "OstrelMain.h"
 #include "ShownCursor.h"
 #include "X11Support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct Scaled : ::testing::Test {
     RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "known colours"});
     form = std::make_unique<TMainForm>(nullptr);
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
     Settle();
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "WinApi.h"
 #include "X11Support.h"
 #include "soak_support.h"
+#include "QtHost_p.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(Soak, TenThousandEyedropperTicksHoldOneContextAndDoNotGrowMemory) {
 
   auto form = std::make_unique<TMainForm>(nullptr);
   form->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
   const TPoint picture = form->Image1->ClientToScreen(Point(32, 19));
   Xdotool({"mousemove", QString::number(picture.X), QString::number(picture.Y), "mousedown", "1"});
   Settle(100);
