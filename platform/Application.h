@@ -1,0 +1,81 @@
+// The application object (start-up, the message loop, the end) and the
+// screen object (its size, the cursor table, the windows that exist).
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "Controls.h"
+
+class TForm;
+
+class TApplication : public TComponent {
+ public:
+  // Takes over the toolkit's application object, creating it when there is none.
+  TApplication(int& argc, char** argv);
+  ~TApplication() override;
+
+  void Initialize();
+  String Title() const { return title_; }
+  void SetTitle(const String& t);
+  TForm* MainForm() const { return mainForm_; }
+
+  template <class T>
+  void CreateForm(T*& Reference) {
+    Reference = new T(this);
+    if (!mainForm_) mainForm_ = Reference;
+  }
+  // Shows the main window and runs the message loop until it closes.
+  void Run();
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Makes a window the main window; a window that goes away stops being it.
+  void SetMainForm(TForm* Form) { mainForm_ = Form; }
+  // Whether the clipboard text this program set outlives it (on by default).
+  void SetKeepClipboardOnExit(bool keep) { keepClipboard_ = keep; }
+  // The reverse-DNS id the desktop knows the program by (its desktop entry's
+  // name without ".desktop"): the Wayland app id and the X11 window class of
+  // every top-level window created after this call.
+  void SetApplicationId(const std::string& id);
+
+ private:
+  bool keepClipboard_ = true;
+  String title_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  bool ownsToolkit_ = false;
+};
+
+extern TApplication* Application;
+
+// The screen: its size in physical pixels, and the table of cursors by number with the cursor
+// that shows over the whole application.
+class TScreen : public TComponent {
+ public:
+  explicit TScreen(TComponent* AOwner);
+  ~TScreen() override;
+  int Width() const;
+  int Height() const;
+
+  // The handle in slot n; 0 for an empty slot.
+  HCURSOR Cursors(TCursor n) const;
+  // Stores a value in slot n, first destroying the cursor the slot held.
+  void SetCursors(TCursor n, HCURSOR h);
+  TCursor Cursor() const { return cursor_; }
+  // Shows slot n's cursor over the whole application; crDefault hands the
+  // cursor back to the window under the pointer.
+  void SetCursor(TCursor n);
+
+  // Every window that exists right now, in creation order.
+  int FormCount() const { return static_cast<int>(forms_.size()); }
+  TForm* Forms(int i) const { return forms_.at(static_cast<size_t>(i)); }
+
+ private:
+  friend class TForm;
+  std::vector<TForm*> forms_;
+  std::map<TCursor, HCURSOR> cursors_;
+  TCursor cursor_ = crDefault;
+};
+
+extern TScreen* Screen;
