@@ -4,6 +4,7 @@
 #include <QStyleOption>
 #include <QTimer>
 
+#include "Bevel_p.h"
 #include "QtHost_p.h"
 
 // ---- up-down -------------------------------------------------------------------
@@ -175,12 +176,9 @@ class TrackWidget : public Host<QWidget> {
       }
     }
     // Sunken groove edges.
-    p.setPen(shadow);
-    p.drawLine(ch.topLeft(), ch.topRight());
-    p.drawLine(ch.topLeft(), ch.bottomLeft());
-    p.setPen(light);
-    p.drawLine(ch.bottomLeft(), ch.bottomRight());
-    p.drawLine(ch.topRight(), ch.bottomRight());
+    Frame3D(c, BF_RECT, shadow, light, [&p](const TRect& side, const QColor& colour) {
+      p.fillRect(QRect(side.Left, side.Top, side.Width(), side.Height()), colour);
+    });
     if (!(owner->WindowStyle() & TBS_NOTHUMB)) {
       const TRect t = owner->ThumbRect();
       QStyleOptionButton opt;

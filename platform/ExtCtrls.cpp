@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DragDrop_p.h"
+#include "Bevel_p.h"
 #include "QtHost_p.h"
 
 // ---- panel ---------------------------------------------------------------------
@@ -26,16 +27,14 @@ void TPanel::Paint() {
   const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
   // A bevel: light on the top and left, dark on the bottom and right when
   // raised, the other way round when lowered; then the next bevel inside.
-  // Each side is a one-pixel rectangle, exact on a scaled screen too.
   auto bevel = [&](TBevelCut cut) {
     if (cut == TBevelCut::bvNone) return;
     for (int i = 0; i < bevelWidth_ && r.width() > 0 && r.height() > 0; ++i) {
-      const QColor tl = cut == TBevelCut::bvRaised ? light : dark;
-      const QColor br = cut == TBevelCut::bvRaised ? dark : light;
-      p.fillRect(QRect(r.left(), r.top(), r.width(), 1), tl);
-      p.fillRect(QRect(r.left(), r.top(), 1, r.height()), tl);
-      p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), br);
-      p.fillRect(QRect(r.right(), r.top(), 1, r.height()), br);
+      const bool raised = cut == TBevelCut::bvRaised;
+      Frame3D(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), BF_RECT, raised ? light : dark,
+              raised ? dark : light, [&p](const TRect& side, const QColor& c) {
+                p.fillRect(QRect(side.Left, side.Top, side.Width(), side.Height()), c);
+              });
       r.adjust(1, 1, -1, -1);
     }
   };

@@ -10,6 +10,7 @@
 
 #include "DeviceContext_p.h"
 #include "QtHost_p.h"
+#include "Bevel_p.h"
 #include "Coverage.h"
 #include "Regions.h"
 
@@ -410,18 +411,11 @@ BOOL DrawFocusRect(HDC dc, const TRect* rc) {
 namespace {
 QRgb SysRgb(int index) { return ToQRgb(static_cast<TColor>(GetSysColor(index))); }
 
-// One border ring: the top and left sides in `light`, the right and bottom in
-// `dark`, which also takes the top-right and bottom-left corner pixels.
 void EdgeRing(QImage& img, const TRect& r, UINT sides, QRgb light, QRgb dark) {
-  const Plotter lt{img, light, false}, rb{img, dark, false};
-  if (sides & BF_TOP)
-    for (int x = r.Left; x < r.Right - 1; ++x) lt(x, r.Top);
-  if (sides & BF_LEFT)
-    for (int y = r.Top; y < r.Bottom - 1; ++y) lt(r.Left, y);
-  if (sides & BF_RIGHT)
-    for (int y = r.Top; y < r.Bottom; ++y) rb(r.Right - 1, y);
-  if (sides & BF_BOTTOM)
-    for (int x = r.Left; x < r.Right; ++x) rb(x, r.Bottom - 1);
+  const Raster raster(img);
+  Frame3D(r, sides, light, dark, [&raster](const TRect& side, QRgb colour) {
+    for (int y = side.Top; y < side.Bottom; ++y) raster.Span(y, side.Left, side.Right, colour);
+  });
 }
 
 void Shrink(TRect& r, UINT sides) {
