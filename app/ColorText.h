@@ -1,4 +1,5 @@
-// The colour's text forms, shared by the output fields and the clipboard.
+// The colour's text forms, shared by the output fields and the clipboard, and
+// the levels of the 216-colour web palette. Plain arithmetic, no window.
 #pragma once
 
 #include "Types.h"
@@ -11,3 +12,5 @@ String HtmlText(int r, int g, int b);
 String DelphiText(TColor c);
 // The colour value in decimal digits.
 String DecimalText(TColor c);
+// The nearest multiple of 51 to a channel value 0..255 (no ties: 51 is odd).
+int WebSafeLevel(int Value);

@@ -207,11 +207,6 @@ void TMainForm::ClipboardErrorHandler(TObject*) {
 
 // ---- colour commands --------------------------------------------------------------
 
-int WebSafeLevel(int Value) {
-  constexpr int kStep = 51;  // 255 / 5: six levels per channel
-  return (Value / kStep + (Value % kStep > kStep / 2 ? 1 : 0)) * kStep;
-}
-
 TColor TMainForm::WebSafeColor(TColor Color) const {
   const auto c = static_cast<DWORD>(Color);
   return RGB(WebSafeLevel(GetRValue(c)), WebSafeLevel(GetGValue(c)), WebSafeLevel(GetBValue(c)));

@@ -92,9 +92,6 @@ class TMainForm : public TForm {
   bool portalMissingShown_ = false;  // the message that the portal is missing, once per run
 };
 
-// The nearest multiple of 51 to a channel value 0..255 (no ties: 51 is odd).
-int WebSafeLevel(int Value);
-
 extern TMainForm* MainForm;
 
 // Builds the window's components from its stored layout (OstrelLayout.cpp).

@@ -1,127 +1,14 @@
 #include "MCColors.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "Regions.h"
 
 namespace {
-
-// Nearest integer, ties to even: the FPU's default rounding, which nothing in
-// the program changes. A hand-made floor-and-compare costs control-word
-// switches on the x87 and made darkening the honeycomb ten times slower.
-long long RoundEven(long double v) { return std::llrint(v); }
-
-// Half width of a hexagon with a corner at top and bottom: the flat-side
-// distance of a regular hexagon, plus one pixel so neighbours in a row share
-// their vertical edges instead of leaving a gap.
-int HexagonHalfWidth(int Radius) {
-  const long long r = Radius;
-  const long long half = r / 2;
-  return static_cast<int>(RoundEven(std::sqrt(static_cast<long double>(r * r - half * half)))) + 1;
-}
-
-THexagonPoints HexagonAround(TPoint c, int radius, int halfWidth) {
-  const int h = halfWidth / 2;
-  return {{{c.X, c.Y + radius},
-           {c.X + halfWidth, c.Y + h},
-           {c.X + halfWidth, c.Y - h},
-           {c.X, c.Y - radius},
-           {c.X - halfWidth, c.Y - h},
-           {c.X - halfWidth, c.Y + h}}};
-}
-
-// Layout of the panel, in pixels.
-constexpr int kMargin = 2;          // preview, swatches and greys start this far in
-constexpr int kPreviewBottom = 22;
-constexpr int kSwatchSize = 12;
-constexpr int kSwatchPitch = 14;    // row to row
-constexpr int kSwatchesPerRow = 8;
-constexpr int kGreyWidth = 3;
-constexpr int kGreyHeight = 15;
-constexpr int kThumbHeight = 9;     // the blackness thumb; a drag puts its top at the pointer
-constexpr int kBarGrip = 3;         // a press this far beside the blackness bar still takes it
 constexpr int kHintTimeout = 5000;  // ms a colour hint stays up
-
 }  // namespace
 
-const std::array<TPredefinedColor, 40> PredefinedColors = {{
-    {u"Black", 0x000000},        {u"Brown", 0x003399},
-    {u"Olive Green", 0x003333},  {u"Dark Green", 0x003300},
-    {u"Dark Teal", 0x663300},    {u"Dark Blue", 0x800000},
-    {u"Indigo", 0x993333},       {u"Gray-80%", 0x333333},
-    {u"Dark Red", 0x000080},     {u"Orange", 0x0066FF},
-    {u"Dark Yellow", 0x008080},  {u"Green", 0x008000},
-    {u"Teal", 0x808000},         {u"Blue", 0xFF0000},
-    {u"Blue-Gray", 0x996666},    {u"Gray-50%", 0x808080},
-    {u"Red", 0x0000FF},          {u"Light Orange", 0x0099FF},
-    {u"Lime", 0x00CC99},         {u"Sea Green", 0x669933},
-    {u"Aqua", 0xCCCC33},         {u"Light Blue", 0xFF6633},
-    {u"Violet", 0x800080},       {u"Gray-40%", 0x969696},
-    {u"Pink", 0xFF00FF},         {u"Gold", 0x00CCFF},
-    {u"Yellow", 0x00FFFF},       {u"Bright Green", 0x00FF00},
-    {u"Turquoise", 0xFFFF00},    {u"Sky Blue", 0xFFCC00},
-    {u"Plum", 0x663399},         {u"Gray-25%", 0xC0C0C0},
-    {u"Rose", 0xCC99FF},         {u"Tan", 0x99CCFF},
-    {u"Light Yellow", 0x99FFFF}, {u"Light Green", 0xCCFFCC},
-    {u"Light Turquoise", 0xFFFFCC}, {u"Pale Blue", 0xFFCC99},
-    {u"Lavender", 0xFF99CC},     {u"White", 0xFFFFFF},
-}};
-
-// ---- cell list -------------------------------------------------------------
-
-TCellsList::~TCellsList() { TCellsList::Clear(); }
-
-void TCellsList::Clear() {
-  while (Count() > 0) {
-    delete Cells(Count() - 1);
-    Delete(Count() - 1);
-  }
-  TList::Clear();
-}
-
-// ---- free functions ----------------------------------------------------------
-
-String ColorToHex(TColor Color) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-  const auto c = static_cast<DWORD>(Color);
-  String text(6, u'0');
-  for (int i = 0; i < 3; ++i) {
-    const DWORD byte = (c >> (8 * i)) & 0xFF;
-    text[2 * i] = kDigits[byte >> 4];
-    text[2 * i + 1] = kDigits[byte & 0xF];
-  }
-  return text;
-}
-
-int ToPercent(int Range, int Value) { return Range == 0 ? 0 : MulDiv(100, Value, Range); }
-
-int FromPercent(int Range, int Percent) { return MulDiv(Range, Percent, 100); }
-
-TColor DarkenColor(TColor Color, int Percent) {
-  const auto c = static_cast<DWORD>(ColorToRGB(Color));
-  // The fraction is formed first and rounded on its own; multiplying first
-  // would land some channels on the other side of a tie.
-  const long double fraction = static_cast<long double>(Percent) / 100;
-  auto darken = [fraction](DWORD x) -> DWORD {
-    const long long k = RoundEven(fraction * static_cast<long double>(x));
-    // The +1 is deliberate: no darkened channel reaches zero, so full
-    // blackness reads 0x010101, and a full 255 comes out at most 253.
-    return static_cast<DWORD>(static_cast<long long>(x) - k + 1) & 0xFF;
-  };
-  return static_cast<TColor>(darken(c & 0xFF) | darken((c >> 8) & 0xFF) << 8 |
-                             darken((c >> 16) & 0xFF) << 16);
-}
-
-THexagonPoints MakeHexagon(TPoint Center, int Radius) {
-  return HexagonAround(Center, Radius, HexagonHalfWidth(Radius));
-}
-
-TColor MakeColor(long double R, long double G, long double B) {
-  auto channel = [](long double v) { return static_cast<DWORD>(static_cast<long long>(v)) & 0xFF; };
-  return static_cast<TColor>(channel(R) | channel(G) << 8 | channel(B) << 16);
-}
+TColor DarkenColor(TColor Color, int Percent) { return DarkenPlainColor(ColorToRGB(Color), Percent); }
 
 // ---- panel -------------------------------------------------------------------
 
@@ -167,83 +54,10 @@ void TMCColorPanel::BuildCells() {
   // cells itself): the selection is cleared once more, without an event,
   // right before the records go.
   FSelectedCell = nullptr;
-  FColorCells->Clear();
-
-  const int width = Width();
-  rcPreview = Rect(kMargin, kMargin, width - kMargin, kPreviewBottom);
-
-  int y = rcPreview.Bottom + 3;
-  const long double swatchStep =
-      static_cast<long double>(rcPreview.Right - rcPreview.Left) / kSwatchesPerRow;
-  for (int k = 0; k < static_cast<int>(PredefinedColors.size()); ++k) {
-    auto cell = std::make_unique<TCell>();
-    cell->ck = ckPredefined;
-    cell->Name = PredefinedColors[k].Name;
-    cell->Color = PredefinedColors[k].Color;
-    const int column = k % kSwatchesPerRow;
-    const int left = static_cast<int>(RoundEven(column * swatchStep)) + kMargin;
-    cell->Points[0] = Point(left, y);
-    cell->Points[1] = Point(left + kSwatchSize, y + kSwatchSize);
-    FColorCells->Add(cell.release());
-    if ((k + 1) % kSwatchesPerRow == 0) y += kSwatchPitch;
-  }
-
-  // Honeycomb: rows grow from FSide cells to 2*FSide-1 in the middle and shrink
-  // again. Clockwise from the top left its corners are cyan, blue, magenta,
-  // red, yellow and green, with white at the centre; every cell keeps at
-  // least one channel at full.
-  const int s = FSide;
-  const int rows = 2 * s - 1;
-  const int rowAdvance = FMedian / 2 + FRadius + 1;
-  const long double hueStep = 255.0L / (s - 1);
-  const int x0 = (2 * FMedian * s) / 2 + 2;
-  const int y0 = y + 6;
-  rcHexagon.Top = y0;
-  auto steps = [hueStep](int k) { return static_cast<long double>(k) * hueStep; };
-  for (int r = 0; r < rows; ++r) {
-    const int d = s - 1 - std::abs(r - (s - 1));
-    for (int i = 0; i < s + d; ++i) {
-      long double R, G, B;
-      if (r <= s - 1) {
-        if (i <= r) {
-          R = steps(i); G = 255; B = 255 - steps(r - i);
-        } else {
-          R = steps(r); G = 255 - steps(i - r); B = 255;
-        }
-      } else {
-        const int q = rows - 1 - r;
-        if (i <= q) {
-          R = steps(r - s + 1 + i); G = 255; B = steps(i);
-        } else {
-          R = 255; G = 255 - steps(i - q); B = steps(q);
-        }
-      }
-      auto cell = std::make_unique<TCell>();
-      cell->ck = ckHexagon;
-      cell->pt = Point(x0 - FMedian * d + 2 * FMedian * i, y0 + r * rowAdvance);
-      cell->Points = GetHexagonPoints(cell->pt);
-      cell->Color = MakeColor(R, G, B);
-      FColorCells->Add(cell.release());
-    }
-  }
-  y = y0 + rows * rowAdvance;
-  rcHexagon.Bottom = y;
-
-  y += 1;
-  const int count = (width - kMargin - kMargin) / kGreyWidth;
-  // Narrow panels (widths 2 to 6) get a single white bar rather than a
-  // division by zero; the first bar is white at every width anyway.
-  const long double greyStep = count > 0 ? 255.0L / count : 0;
-  for (int i = 1; i <= count + 1; ++i) {
-    auto cell = std::make_unique<TCell>();
-    cell->ck = ckGrayscale;
-    const long double v = 255 - static_cast<long double>(i - 1) * greyStep;
-    cell->Color = MakeColor(v, v, v);
-    cell->Points[0] = Point(kMargin + kGreyWidth * (i - 1), y);
-    cell->Points[1] = Point(kMargin + kGreyWidth * i, y + kGreyHeight);
-    FColorCells->Add(cell.release());
-  }
-
+  const TPanelLayout layout = LayOutCells(*FColorCells, Width(), FRadius, FSide, FMedian);
+  rcPreview = layout.Preview;
+  rcHexagon.Top = layout.Hexagon.Top;
+  rcHexagon.Bottom = layout.Hexagon.Bottom;
   SetColor(keep);
 }
 
@@ -251,21 +65,14 @@ THexagonPoints TMCColorPanel::GetHexagonPoints(TPoint Center) const {
   return HexagonAround(Center, FRadius, FMedian);
 }
 
-TRect TMCColorPanel::GetBlacknessRect() const {
-  const int cw = ClientWidth();
-  return Rect(cw - 10, rcHexagon.Top, cw - 5, rcHexagon.Bottom - 4);
-}
+TRect TMCColorPanel::GetBlacknessRect() const { return BlacknessBarRect(ClientWidth(), rcHexagon); }
 
 TColor TMCColorPanel::ApplyBlackness(TColor Color) const {
   if (FBlackness == 0) return Color;
   return DarkenColor(Color, FBlackness);
 }
 
-TColor TMCColorPanel::GetCellColor(PCell Cell) const {
-  if (!Cell) return clWhite;
-  if (Cell->ck == ckHexagon) return ApplyBlackness(Cell->Color);
-  return Cell->Color;
-}
+TColor TMCColorPanel::GetCellColor(PCell Cell) const { return EffectiveCellColor(Cell, FBlackness); }
 
 // ---- selection and properties ----------------------------------------------
 
@@ -284,13 +91,7 @@ void TMCColorPanel::SetColor(TColor Value) {
   if (FSelectedCell && FSelectedCell->Color == c) return;
   SetSelectedCell(nullptr);
   // First match wins, so a swatch beats a honeycomb cell or grey of the same colour.
-  for (int i = 0; i < FColorCells->Count(); ++i) {
-    PCell cell = FColorCells->Cells(i);
-    if (GetCellColor(cell) == c) {
-      SetSelectedCell(cell);
-      break;
-    }
-  }
+  if (PCell cell = FirstCellOfColor(*FColorCells, c, FBlackness)) SetSelectedCell(cell);
 }
 
 void TMCColorPanel::SetBlackness(Byte Value) {
@@ -331,10 +132,6 @@ class PaintGuard {
   PAINTSTRUCT ps_;
   bool begun_ = false;
 };
-
-TRect CellRect(const TCell& cell) {
-  return Rect(cell.Points[0].X, cell.Points[0].Y, cell.Points[1].X, cell.Points[1].Y);
-}
 }  // namespace
 
 void TMCColorPanel::WndProc(TMessage& Message) {
@@ -354,28 +151,40 @@ void TMCColorPanel::WMPaint(TMessage& Message) {
   // Drawn at the screen's ratio, so a scaled screen shows it sharp.
   bm->SetScaleFactor(ScaleFactor());
   TCanvas* c = bm->Canvas();
-  const TRect client = ClientRect();
+  PaintBackground(c);
+  PaintPreview(c);
+  PaintCells(c);
+  PaintMarks(c);
+  PaintBlacknessBar(c);
+  PaintThumb(c);
+  BitBlt(target.dc(), 0, 0, Width(), Height(), c->Handle(), 0, 0, SRCCOPY);
+}
 
+// The owner's colour, and the focus frame round the edge when focused.
+void TMCColorPanel::PaintBackground(TCanvas* c) {
+  const TRect client = ClientRect();
   c->Pen.Width = 1;
   c->Pen.Mode = TPenMode::pmCopy;
   auto* owner = dynamic_cast<TControl*>(Owner());
   c->Brush.Color = owner ? owner->Color() : clBtnFace;
   c->Brush.Style = TBrushStyle::bsSolid;
   c->FillRect(client);
-
   if (Focused()) c->DrawFocusRect(client);
+}
 
+void TMCColorPanel::PaintPreview(TCanvas* c) {
   c->Pen.Color = clBtnShadow;
   c->Brush.Color = GetColor();
   c->Rectangle(rcPreview.Left, rcPreview.Top, rcPreview.Right, rcPreview.Bottom);
-
   // Each channel inverted keeps the text readable on any preview colour.
   const String text = u"Hex: " + ColorToHex(c->Brush.Color);
   c->Font.SetColor(c->Brush.Color ^ 0xFFFFFF);
   TRect textRect = rcPreview;
   DrawTextW(c->Handle(), text.c_str(), static_cast<int>(text.size()), &textRect,
             DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+}
 
+void TMCColorPanel::PaintCells(TCanvas* c) {
   for (int i = 0; i < FColorCells->Count(); ++i) {
     PCell cell = FColorCells->Cells(i);
     switch (cell->ck) {
@@ -396,15 +205,12 @@ void TMCColorPanel::WMPaint(TMessage& Message) {
         break;
     }
   }
+}
 
-  // Marks: the last cell of each kind that shows the panel's colour.
-  PCell marks[3] = {nullptr, nullptr, nullptr};
+// Marks: the last cell of each kind that shows the panel's colour.
+void TMCColorPanel::PaintMarks(TCanvas* c) {
   PCell selected = GetSelectedCell();
-  const TColor current = GetCellColor(selected);
-  for (int i = 0; i < FColorCells->Count(); ++i) {
-    PCell cell = FColorCells->Cells(i);
-    if (GetCellColor(cell) == current) marks[cell->ck] = cell;
-  }
+  const std::array<PCell, 3> marks = MarkedCells(*FColorCells, GetCellColor(selected), FBlackness);
   for (TCellKind kind : {ckPredefined, ckHexagon, ckGrayscale}) {
     PCell cell = marks[kind];
     if (!cell) continue;
@@ -430,54 +236,28 @@ void TMCColorPanel::WMPaint(TMessage& Message) {
       else c->Rectangle(r);
     }
   }
+}
 
+void TMCColorPanel::PaintBlacknessBar(TCanvas* c) {
   TRect bar = GetBlacknessRect();
   c->Brush.Color = cl3DLight;
   c->Brush.Style = TBrushStyle::bsSolid;
   c->FillRect(bar);
   DrawEdge(c->Handle(), &bar, BDR_SUNKENOUTER, BF_RECT);
+}
 
-  // At 100 the thumb's bottom meets the bar's bottom.
-  const int t = FromPercent(bar.Bottom - bar.Top - kThumbHeight, FBlackness);
-  TRect thumb = Rect(bar.Left - kBarGrip, bar.Top + t, bar.Right + kBarGrip, bar.Top + t + kThumbHeight);
+void TMCColorPanel::PaintThumb(TCanvas* c) {
+  TRect thumb = BlacknessThumbRect(GetBlacknessRect(), FBlackness);
   DrawEdge(c->Handle(), &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT);
-
-  BitBlt(target.dc(), 0, 0, Width(), Height(), c->Handle(), 0, 0, SRCCOPY);
 }
 
 // ---- input ----------------------------------------------------------------------
 
-PCell TMCColorPanel::CellAtPos(int X, int Y) const {
-  const TPoint p = Point(X, Y);
-  for (int i = 0; i < FColorCells->Count(); ++i) {
-    PCell cell = FColorCells->Cells(i);
-    if (cell->ck == ckHexagon) {
-      const THexagonPoints hit = MakeHexagon(cell->pt, FRadius + 1);
-      HRGN rgn = CreatePolygonRgn(hit.data(), static_cast<int>(hit.size()), WINDING);
-      if (!rgn) continue;
-      const bool inside = PtInRegion(rgn, X, Y);
-      DeleteObject(rgn);
-      if (inside) return cell;
-    } else {
-      const TRect r = CellRect(*cell);
-      if (PtInRect(&r, p)) return cell;
-    }
-  }
-  return nullptr;
-}
+PCell TMCColorPanel::CellAtPos(int X, int Y) const { return CellAt(*FColorCells, FRadius, Point(X, Y)); }
 
 void TMCColorPanel::SelectEdgeOfKind(TCellKind Kind, bool First) {
-  const int n = FColorCells->Count();
-  for (int i = 0; i < n; ++i) {
-    PCell cell = FColorCells->Cells(i);
-    if (cell->ck != Kind) continue;
-    const bool edge = First ? (i == 0 || FColorCells->Cells(i - 1)->ck != Kind)
-                            : (i == n - 1 || FColorCells->Cells(i + 1)->ck != Kind);
-    if (edge) {
-      SetSelectedCell(cell);
-      return;
-    }
-  }
+  const int i = EdgeOfKind(*FColorCells, Kind, First);
+  if (i >= 0) SetSelectedCell(FColorCells->Cells(i));
 }
 
 void TMCColorPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -493,11 +273,9 @@ void TMCColorPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (Shift & ssDouble) DoSelected();
     return;
   }
-  const TRect r = GetBlacknessRect();
-  if (r.Top <= Y && Y <= r.Bottom && r.Left - kBarGrip <= X && X <= r.Right + kBarGrip) {
-    // A press maps over the bar's full height; a drag (MouseMove) over the
-    // height less the thumb, so the two can differ by a few percent.
-    SetBlackness(static_cast<Byte>(ToPercent(r.Bottom - r.Top, Y - r.Top)));
+  const TRect bar = GetBlacknessRect();
+  if (OnBlacknessBar(bar, Point(X, Y))) {
+    SetBlackness(BlacknessAtPress(bar, Y));
     bTracking = true;
   }
 }
@@ -511,10 +289,7 @@ void TMCColorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   }
   SetCursor(crDefault);
   if (!bTracking) return;
-  const TRect r = GetBlacknessRect();
-  if (Y < r.Top) SetBlackness(0);
-  else if (Y > r.Bottom - kThumbHeight) SetBlackness(100);
-  else SetBlackness(static_cast<Byte>(ToPercent(r.Bottom - r.Top - kThumbHeight, Y - r.Top)));
+  SetBlackness(BlacknessAtDrag(GetBlacknessRect(), Y));
 }
 
 void TMCColorPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -527,19 +302,7 @@ void TMCColorPanel::KeyDown(Word& Key, TShiftState Shift) {
   if (!(Shift & ssCtrl)) {
     PCell selected = GetSelectedCell();
     if (!selected) return;
-    const int n = FColorCells->Count();
-    int i = FColorCells->IndexOf(selected);
-    switch (Key) {
-      case VK_LEFT: i = i == 0 ? n - 1 : i - 1; break;
-      case VK_RIGHT: i = i == n - 1 ? 0 : i + 1; break;
-      case VK_UP:
-        if (selected->ck == ckPredefined && i > 7) i -= 8;
-        break;
-      case VK_DOWN:
-        if (selected->ck == ckPredefined && i < 32) i += 8;
-        break;
-      default: break;
-    }
+    const int i = IndexAfterArrow(*FColorCells, FColorCells->IndexOf(selected), Key);
     // Also when nothing moved: every key on a selection reports a change.
     SetSelectedCell(FColorCells->Cells(i));
     return;
@@ -564,9 +327,7 @@ void TMCColorPanel::KeyDown(Word& Key, TShiftState Shift) {
         SelectEdgeOfKind(right ? ckGrayscale : ckPredefined, !right);
         break;
       }
-      const int k = selected->ck;
-      const auto kind = static_cast<TCellKind>(right ? (k + 1) % 3 : (k + 2) % 3);
-      SelectEdgeOfKind(kind, right);
+      SelectEdgeOfKind(NeighbourKind(selected->ck, right), right);
       break;
     }
     default: break;

@@ -1,66 +1,21 @@
-// The hexagon colour picker: named swatches, a honeycomb of hues around white,
-// a row of greys and a blackness bar that darkens the honeycomb.
-//
-// Geometry and colour arithmetic runs in x87 extended precision: some channel
-// values sit on or next to a rounding tie that double precision breaks the
-// other way (150 darkened by 7% is 141 here, 140 in double).
+// The hexagon colour picker's view: a windowed control that paints the
+// model's cells (MCColorsModel.h), turns mouse, keys and hints into the
+// model's operations, keeps the selection and the blackness and fires the
+// panel's two events.
 #pragma once
 
-#include <array>
-#include <limits>
 #include <memory>
 
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
+#include "MCColorsModel.h"
 #include "Messages.h"
 #include "Types.h"
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the picker's layout and darkening need 80-bit extended long double (x87)");
-
-enum TCellKind : Byte { ckPredefined = 0, ckHexagon = 1, ckGrayscale = 2 };
-static_assert(sizeof(TCellKind) == 1);
-
-// Corners in drawing order. A rectangular cell keeps its left-top corner in
-// [0] and its right-bottom corner (just outside) in [1]; the rest are unused.
-using THexagonPoints = std::array<TPoint, 6>;
-
-struct TCell {
-  TCellKind ck = ckPredefined;
-  TColor Color = 0;       // always plain RGB, high byte 0
-  String Name;            // swatches only
-  TPoint pt;              // centre, honeycomb cells only
-  THexagonPoints Points{};
-};
-using PCell = TCell*;
-
-// Owns its records: clearing or destroying the list frees every cell.
-class TCellsList : public TList {
- public:
-  ~TCellsList() override;
-  void Clear() override;
-  PCell Cells(int i) const { return static_cast<PCell>(Items(i)); }
-};
-
-struct TPredefinedColor {
-  const char16_t* Name;
-  TColor Color;
-};
-extern const std::array<TPredefinedColor, 40> PredefinedColors;
-
-// Six upper-case hex digits, red first as in HTML; the high byte is ignored.
-String ColorToHex(TColor Color);
-// MulDiv-rounded percentage of Value in Range; 0 for an empty range.
-int ToPercent(int Range, int Value);
-int FromPercent(int Range, int Percent);
-// Takes Percent of every channel away but never lets one fall below 1.
+// Resolves a system colour, then takes Percent of every channel away but
+// never lets one fall below 1.
 TColor DarkenColor(TColor Color, int Percent);
-// The hit-test outline of a cell: for a radius the half width is derived the
-// same way the drawn cells derive theirs.
-THexagonPoints MakeHexagon(TPoint Center, int Radius);
-// Channels are truncated, each kept to its low byte.
-TColor MakeColor(long double R, long double G, long double B);
 
 class TMCColorPanel : public TWinControl {
  public:
@@ -87,6 +42,13 @@ class TMCColorPanel : public TWinControl {
 
  protected:
   void BuildCells();
+  // The steps of a paint, in this order, on the off-screen bitmap's canvas.
+  void PaintBackground(TCanvas* C);
+  void PaintPreview(TCanvas* C);
+  void PaintCells(TCanvas* C);
+  void PaintMarks(TCanvas* C);
+  void PaintBlacknessBar(TCanvas* C);
+  void PaintThumb(TCanvas* C);
   THexagonPoints GetHexagonPoints(TPoint Center) const;
   TRect GetBlacknessRect() const;
   TColor ApplyBlackness(TColor Color) const;
@@ -100,6 +62,7 @@ class TMCColorPanel : public TWinControl {
   void SelectEdgeOfKind(TCellKind Kind, bool First);
 
   void WndProc(TMessage& Message) override;
+  // Draws the whole panel off screen and copies it out in one go.
   void WMPaint(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMGetDlgCode(TMessage& Message);

@@ -3,6 +3,17 @@
 #include <climits>
 #include <cstdlib>
 
+String IntToHex(DWORD value, int digits) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  String s;
+  do {
+    s.insert(s.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value);
+  if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), u'0');
+  return s;
+}
+
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
   const long long p = static_cast<long long>(a) * b;

@@ -130,4 +130,14 @@ int MulDiv(int a, int b, int c);
 
 // Text conversion helpers for the few places that meet 8-bit text.
 String ToString16(const std::string& utf8);
+// Upper-case hexadecimal digits of `value`, at least `digits` of them.
+String IntToHex(DWORD value, int digits);
 std::string ToUtf8(const String& text);
+
+// Virtual key codes used by the program's key handlers.
+enum : Word {
+  VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+  VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23,
+  VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
+  VK_DELETE = 0x2E,
+};

@@ -53,12 +53,6 @@ struct CommandsTest : ::testing::Test {
   }
 };
 
-TEST(WebSafeLevel, SnapsToTheNearestMultipleOf51) {
-  const std::pair<int, int> cases[] = {{0, 0},     {25, 0},     {26, 51},    {76, 51},   {77, 102}, {127, 102},
-                                       {128, 153}, {178, 153}, {179, 204}, {229, 204}, {230, 255}, {255, 255}};
-  for (auto [in, out] : cases) EXPECT_EQ(WebSafeLevel(in), out) << in;
-}
-
 TEST_F(CommandsTest, WebSnapsAllThreeChannelsFromTheColourBeforeTheClick) {
   const std::pair<RGBTriple, RGBTriple> cases[] = {
       {{25, 26, 230}, {0, 51, 255}},

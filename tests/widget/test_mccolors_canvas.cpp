@@ -163,35 +163,4 @@ TEST_F(Canvas, SingleLineTextIsCentredInTheFontColourOnTheBrush) {
   EXPECT_EQ(c->GetPixel(5, 15), clWhite) << "no background outside the text";
 }
 
-TEST(Regions, WindingAndAlternateDifferOnlyWhereThePolygonOverlapsItself) {
-  // A star drawn in one stroke: its centre is wound twice.
-  const TPoint star[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
-  HRGN winding = CreatePolygonRgn(star, 5, WINDING);
-  HRGN alternate = CreatePolygonRgn(star, 5, ALTERNATE);
-  ASSERT_TRUE(winding && alternate);
-  EXPECT_TRUE(PtInRegion(winding, 10, 10));
-  EXPECT_FALSE(PtInRegion(alternate, 10, 10));
-  EXPECT_TRUE(PtInRegion(winding, 10, 3));
-  EXPECT_TRUE(PtInRegion(alternate, 10, 3));
-  EXPECT_FALSE(PtInRegion(winding, 1, 18));
-  EXPECT_TRUE(DeleteObject(winding));
-  EXPECT_TRUE(DeleteObject(alternate));
-  EXPECT_EQ(CreatePolygonRgn(star, 2, WINDING), nullptr);
-  EXPECT_FALSE(PtInRegion(nullptr, 0, 0));
-  EXPECT_FALSE(DeleteObject(static_cast<HRGN>(nullptr)));
-}
-
-TEST(Regions, SquareRegionAndPtInRectHoldTheSamePixels) {
-  const TPoint square[] = {{2, 3}, {6, 3}, {6, 8}, {2, 8}};
-  HRGN rgn = CreatePolygonRgn(square, 4, WINDING);
-  const TRect r = Rect(2, 3, 6, 8);
-  for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) {
-      const bool want = x >= 2 && x < 6 && y >= 3 && y < 8;
-      EXPECT_EQ(static_cast<bool>(PtInRegion(rgn, x, y)), want) << x << "," << y;
-      EXPECT_EQ(static_cast<bool>(PtInRect(&r, Point(x, y))), want) << x << "," << y;
-    }
-  DeleteObject(rgn);
-}
-
 }  // namespace

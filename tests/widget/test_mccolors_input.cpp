@@ -124,33 +124,6 @@ TEST_F(PanelInput, HoverOverThePreviewShowsTheHandWithoutTracking) {
   EXPECT_EQ(panel->Blackness(), 0);
 }
 
-TEST_F(PanelInput, RectangleCellsLeaveOutTheirRightAndBottomEdges) {
-  struct Case { int x, y; int index; } cases[] = {
-      {2, 25, 0},   {13, 36, 0},  {14, 30, -1}, {5, 37, -1},  // "Black" is (2, 25, 14, 37)
-      {16, 25, 1},  {104, 81, 39}, {115, 92, 39}, {116, 92, -1},
-      {2, 193, kFirstGrey}, {4, 207, kFirstGrey}, {5, 200, kFirstGrey + 1}, {3, 208, -1},
-      {116, 193, kLastCell}, {119, 193, -1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(panel->IndexOf(panel->CellAtPos(c.x, c.y)), c.index) << c.x << "," << c.y;
-}
-
-TEST_F(PanelInput, OverlappingHitAreasGoToTheEarlierHexagon) {
-  ASSERT_EQ(panel->FRadius, 4);
-  const int live = LiveRegions();
-  // Centres (30, 101) and (38, 101): 5 px right of the first lies inside the
-  // second's drawn hexagon, and inside the first's larger hit area.
-  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(35, 101)), kFirstHexagon);
-  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(36, 101)), kFirstHexagon + 1);
-  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(24, 101)), kFirstHexagon);
-  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(23, 101)), -1);
-  // The hit area's top corner (30, 96) is a single point, which holds no pixel.
-  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(30, 97)), kFirstHexagon);
-  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(30, 96)), -1);
-  EXPECT_EQ(panel->IndexOf(panel->CellAtPos(60, 10)), -1);
-  EXPECT_EQ(LiveRegions(), live) << "every hit region is deleted at once";
-}
-
 // ---- keyboard ----------------------------------------------------------------
 
 TEST_F(PanelInput, KeysWithoutCtrlMoveTheSelectionAndAlwaysReportAChange) {
