@@ -3,7 +3,6 @@
 #include "OstrelMain.h"
 
 namespace {
-constexpr TColor kWindowColor = 0xF2F2F2;
 
 constexpr TLayoutFont kCourier{"Courier New", -11, clWindowText, 0};
 constexpr TLayoutFont kTahoma{"Tahoma", -11, clWindowText, 0};
@@ -122,62 +121,61 @@ void CopyButton(TForm* f, TComponent* c) {
   static_cast<TButton*>(c)->OnClick = [m](TObject* s) { m->ColorPickBtnClick(s); };
 }
 
-#define FIELD(T, name) &MakeInto<TMainForm, T, &TMainForm::name>, #name
+using Form = TMainForm;
 
 const TLayoutRow kRows[] = {
-    {FIELD(TLabel, DecOutLbl), nullptr, 200, 165, 56, 14, u"Decimal:", &kCourier, kNoColor, 0, kNoTab, nullptr},
-    {FIELD(TLabel, HexOutLbl), nullptr, 200, 125, 35, 14, u"HTML:", &kCourier, kNoColor, 0, kNoTab, nullptr},
-    {FIELD(TLabel, DelphiOutLbl), nullptr, 200, 145, 49, 14, u"Delphi:", &kCourier, kNoColor, 0, kNoTab, nullptr},
-    {FIELD(TLabel, Label1), nullptr, 277, 106, 161, 13, u"Velmora by its developers", &kVerdana, kNoColor, 0, kNoTab,
+    {LAYOUT_FIELD(TLabel, DecOutLbl), nullptr, 200, 165, 56, 14, u"Decimal:", &kCourier, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TLabel, HexOutLbl), nullptr, 200, 125, 35, 14, u"HTML:", &kCourier, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TLabel, DelphiOutLbl), nullptr, 200, 145, 49, 14, u"Delphi:", &kCourier, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TLabel, Label1), nullptr, 277, 106, 161, 13, u"Velmora by its developers", &kVerdana, kNoColor, 0, kNoTab,
      nullptr},
-    {FIELD(TImage, Image1), nullptr, 8, 8, 64, 38, nullptr, nullptr, kNoColor, 0, kNoTab, EyedropperImage},
-    {FIELD(TThinTrackBar, TrackB), nullptr, 267, 68, 150, 25, nullptr, nullptr, kNoColor, 3, 7, TrackSettings},
-    {FIELD(TThinTrackBar, TrackR), nullptr, 267, 4, 150, 25, nullptr, nullptr, kNoColor, 1, 5, TrackSettings},
-    {FIELD(TThinTrackBar, TrackG), nullptr, 267, 36, 150, 25, nullptr, nullptr, kNoColor, 2, 6, TrackSettings},
-    {FIELD(TEdit, EditR), nullptr, 413, 12, 33, 21, u"0", &kFormWhite, clRed, 0, 8, ChannelEdit},
-    {FIELD(TUpDown, UpDownR), nullptr, 446, 12, 15, 21, nullptr, nullptr, kNoColor, 0, 9,
+    {LAYOUT_FIELD(TImage, Image1), nullptr, 8, 8, 64, 38, nullptr, nullptr, kNoColor, 0, kNoTab, EyedropperImage},
+    {LAYOUT_FIELD(TThinTrackBar, TrackB), nullptr, 267, 68, 150, 25, nullptr, nullptr, kNoColor, 3, 7, TrackSettings},
+    {LAYOUT_FIELD(TThinTrackBar, TrackR), nullptr, 267, 4, 150, 25, nullptr, nullptr, kNoColor, 1, 5, TrackSettings},
+    {LAYOUT_FIELD(TThinTrackBar, TrackG), nullptr, 267, 36, 150, 25, nullptr, nullptr, kNoColor, 2, 6, TrackSettings},
+    {LAYOUT_FIELD(TEdit, EditR), nullptr, 413, 12, 33, 21, u"0", &kFormWhite, clRed, 0, 8, ChannelEdit},
+    {LAYOUT_FIELD(TUpDown, UpDownR), nullptr, 446, 12, 15, 21, nullptr, nullptr, kNoColor, 0, 9,
      ChannelUpDown<&TMainForm::EditR>},
-    {FIELD(TEdit, EditG), nullptr, 413, 44, 33, 21, u"0", &kFormBlack, clLime, 1, 10, ChannelEdit},
-    {FIELD(TUpDown, UpDownG), nullptr, 446, 44, 15, 21, nullptr, nullptr, kNoColor, 1, 11,
+    {LAYOUT_FIELD(TEdit, EditG), nullptr, 413, 44, 33, 21, u"0", &kFormBlack, clLime, 1, 10, ChannelEdit},
+    {LAYOUT_FIELD(TUpDown, UpDownG), nullptr, 446, 44, 15, 21, nullptr, nullptr, kNoColor, 1, 11,
      ChannelUpDown<&TMainForm::EditG>},
-    {FIELD(TEdit, EditB), nullptr, 413, 76, 33, 21, u"0", &kFormWhite, clBlue, 2, 12, ChannelEdit},
-    {FIELD(TUpDown, UpDownB), nullptr, 446, 76, 15, 21, nullptr, nullptr, kNoColor, 2, 13,
+    {LAYOUT_FIELD(TEdit, EditB), nullptr, 413, 76, 33, 21, u"0", &kFormWhite, clBlue, 2, 12, ChannelEdit},
+    {LAYOUT_FIELD(TUpDown, UpDownB), nullptr, 446, 76, 15, 21, nullptr, nullptr, kNoColor, 2, 13,
      ChannelUpDown<&TMainForm::EditB>},
-    {FIELD(TPanel, PanelR), nullptr, 277, 24, 130, 9, nullptr, nullptr, clBlack, 0, 14, GradientPanel},
-    {FIELD(TPaintBox, RedBox), "PanelR", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 1, kNoTab, GradientBox},
-    {FIELD(TPanel, PanelG), nullptr, 277, 56, 130, 9, nullptr, nullptr, clBlack, 0, 15, GradientPanel},
-    {FIELD(TPaintBox, GreenBox), "PanelG", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 2, kNoTab, GradientBox},
-    {FIELD(TPanel, PanelB), nullptr, 277, 88, 130, 9, nullptr, nullptr, clBlack, 0, 16, GradientPanel},
-    {FIELD(TPaintBox, BlueBox), "PanelB", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 3, kNoTab, GradientBox},
-    {FIELD(TEdit, HexOutEdit), nullptr, 262, 125, 57, 14, u"#000000", &kCourier, kWindowColor, 0, 17, OutputEdit},
-    {FIELD(TEdit, DecOutEdit), nullptr, 262, 165, 73, 14, u"0", &kCourier, kWindowColor, 0, 19, OutputEdit},
-    {FIELD(TEdit, DelphiOutEdit), nullptr, 262, 145, 91, 14, u"$00000000", &kCourier, kWindowColor, 0, 18,
+    {LAYOUT_FIELD(TPanel, PanelR), nullptr, 277, 24, 130, 9, nullptr, nullptr, clBlack, 0, 14, GradientPanel},
+    {LAYOUT_FIELD(TPaintBox, RedBox), "PanelR", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 1, kNoTab, GradientBox},
+    {LAYOUT_FIELD(TPanel, PanelG), nullptr, 277, 56, 130, 9, nullptr, nullptr, clBlack, 0, 15, GradientPanel},
+    {LAYOUT_FIELD(TPaintBox, GreenBox), "PanelG", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 2, kNoTab, GradientBox},
+    {LAYOUT_FIELD(TPanel, PanelB), nullptr, 277, 88, 130, 9, nullptr, nullptr, clBlack, 0, 16, GradientPanel},
+    {LAYOUT_FIELD(TPaintBox, BlueBox), "PanelB", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 3, kNoTab, GradientBox},
+    {LAYOUT_FIELD(TEdit, HexOutEdit), nullptr, 262, 125, 57, 14, u"#000000", &kCourier, kWindowColor, 0, 17, OutputEdit},
+    {LAYOUT_FIELD(TEdit, DecOutEdit), nullptr, 262, 165, 73, 14, u"0", &kCourier, kWindowColor, 0, 19, OutputEdit},
+    {LAYOUT_FIELD(TEdit, DelphiOutEdit), nullptr, 262, 145, 91, 14, u"$00000000", &kCourier, kWindowColor, 0, 18,
      OutputEdit},
-    {FIELD(TColorDialog, ColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
-    {FIELD(TButton, ColorBtn1), nullptr, 8, 52, 64, 38, u"Color Dialog 1", &kTahoma, kNoColor, 0, 0,
+    {LAYOUT_FIELD(TColorDialog, ColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TButton, ColorBtn1), nullptr, 8, 52, 64, 38, u"Color Dialog 1", &kTahoma, kNoColor, 0, 0,
      ClickTo<&TMainForm::ColorBtn1Click>},
-    {FIELD(TRadioGroup, RadioGroup1), nullptr, 81, 4, 105, 174, u" String Form ", &kTahoma, kNoColor, 0, 3,
+    {LAYOUT_FIELD(TRadioGroup, RadioGroup1), nullptr, 81, 4, 105, 174, u" String Form ", &kTahoma, kNoColor, 0, 3,
      StringForms},
-    {FIELD(TPanel, ConPanel), nullptr, 0, 184, 469, 33, nullptr, nullptr, kWindowColor, 0, 20, BottomStrip},
-    {FIELD(TLabel, Label2), "ConPanel", 361, 9, 100, 13, u"About Velmora...", &kTahomaLink, kNoColor, 0, kNoTab,
+    {LAYOUT_FIELD(TPanel, ConPanel), nullptr, 0, 184, 469, 33, nullptr, nullptr, kWindowColor, 0, 20, BottomStrip},
+    {LAYOUT_FIELD(TLabel, Label2), "ConPanel", 361, 9, 100, 13, u"About Velmora...", &kTahomaLink, kNoColor, 0, kNoTab,
      AboutLink},
-    {FIELD(TCheckBox, CheckBox1), "ConPanel", 8, 8, 113, 17, u"Close on selection", &kTahomaNavy, kNoColor, 0, 0,
+    {LAYOUT_FIELD(TCheckBox, CheckBox1), "ConPanel", 8, 8, 113, 17, u"Close on selection", &kTahomaNavy, kNoColor, 0, 0,
      nullptr},
-    {FIELD(TButton, ColorBtn2), nullptr, 8, 96, 64, 38, u"Color Dialog 2", &kTahoma, kNoColor, 0, 1,
+    {LAYOUT_FIELD(TButton, ColorBtn2), nullptr, 8, 96, 64, 38, u"Color Dialog 2", &kTahoma, kNoColor, 0, 1,
      ClickTo<&TMainForm::ColorBtn2Click>},
-    {FIELD(TMCColorDialog, MCColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
-    {FIELD(TPanel, ColorPanel), nullptr, 200, 8, 60, 111, nullptr, nullptr, clBlack, 0, 4, Swatch},
-    {FIELD(TButton, ButtonWeb216), "ColorPanel", 8, 58, 44, 20, u"Web", &kTahoma, kNoColor, 0, 0,
+    {LAYOUT_FIELD(TMCColorDialog, MCColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TPanel, ColorPanel), nullptr, 200, 8, 60, 111, nullptr, nullptr, clBlack, 0, 4, Swatch},
+    {LAYOUT_FIELD(TButton, ButtonWeb216), "ColorPanel", 8, 58, 44, 20, u"Web", &kTahoma, kNoColor, 0, 0,
      ClickTo<&TMainForm::ButtonWeb216Click>},
-    {FIELD(TButton, InvertBtn), "ColorPanel", 8, 84, 44, 20, u"Invert", &kTahoma, kNoColor, 0, 1,
+    {LAYOUT_FIELD(TButton, InvertBtn), "ColorPanel", 8, 84, 44, 20, u"Invert", &kTahoma, kNoColor, 0, 1,
      ClickTo<&TMainForm::InvertBtnClick>},
-    {FIELD(TButton, ColorPickBtn), nullptr, 8, 140, 64, 38, u"Copy to Clipboard", &kTahoma, kNoColor, 0, 2, CopyButton},
-    {FIELD(TButton, DelphiColorsBtn), nullptr, 384, 140, 77, 38, u"Named colors in Delphi", nullptr, kNoColor, 0, 21,
+    {LAYOUT_FIELD(TButton, ColorPickBtn), nullptr, 8, 140, 64, 38, u"Copy to Clipboard", &kTahoma, kNoColor, 0, 2, CopyButton},
+    {LAYOUT_FIELD(TButton, DelphiColorsBtn), nullptr, 384, 140, 77, 38, u"Named colors in Delphi", nullptr, kNoColor, 0, 21,
      ClickTo<&TMainForm::DelphiColorsBtnClick>},
-    {FIELD(TTimer, Timer1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, SamplingTimer},
+    {LAYOUT_FIELD(TTimer, Timer1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, SamplingTimer},
 };
 
-#undef FIELD
 }  // namespace
 
 void LoadMainFormLayout(TMainForm* form) { LoadLayout(form, kRows, std::size(kRows)); }

@@ -14,7 +14,6 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
-constexpr TColor kWindowColor = 0xF2F2F2;  // (242, 242, 242)
 constexpr int kStripWidth = 128;           // px: one column per even channel value 0..254
 constexpr int kTopValue = 254;             // the ramp's right end: a bar never shows 255
 

@@ -11,6 +11,9 @@
 #include "StdCtrls.h"
 #include "ThinTrackBar.h"
 
+// The main window's colour, shared by the output fields and the bottom strip: (242, 242, 242).
+constexpr TColor kWindowColor = 0xF2F2F2;
+
 class TMainForm : public TForm {
  public:
   explicit TMainForm(TComponent* AOwner);

@@ -11,13 +11,12 @@ void Chart(TForm* f, TComponent* c) {
   image->OnClick = [form](TObject* s) { form->Image1Click(s); };
 }
 
-#define FIELD(T, name) &MakeInto<TDelphiColorsForm, T, &TDelphiColorsForm::name>, #name
+using Form = TDelphiColorsForm;
 
 const TLayoutRow kRows[] = {
-    {FIELD(TImage, Image1), nullptr, 0, 0, 406, 485, nullptr, nullptr, kNoColor, 0, kNoTab, Chart},
+    {LAYOUT_FIELD(TImage, Image1), nullptr, 0, 0, 406, 485, nullptr, nullptr, kNoColor, 0, kNoTab, Chart},
 };
 
-#undef FIELD
 }  // namespace
 
 TDelphiColorsForm::TDelphiColorsForm(TComponent* AOwner) : TForm(AOwner) {
@@ -27,8 +26,7 @@ TDelphiColorsForm::TDelphiColorsForm(TComponent* AOwner) : TForm(AOwner) {
   SetAutoSize(true);
   SetClientSize(406, 485);
   SetColor(clBtnFace);
-  Font()->SetName("Tahoma");
-  Font()->SetHeight(-11);
+  Font()->Set("Tahoma", -11, clWindowText, 0);
   SetPosition(TPosition::poScreenCenter);
   LoadLayout(this, kRows, std::size(kRows));
   DoCreate();

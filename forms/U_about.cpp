@@ -26,20 +26,19 @@ void SourceLink(TForm* f, TComponent* c) {
 
 void OkButton(TForm*, TComponent* c) { static_cast<TButton*>(c)->SetModalResult(mrOk); }
 
-#define FIELD(T, name) &MakeInto<TAboutBox, T, &TAboutBox::name>, #name
+using Form = TAboutBox;
 
 const TLayoutRow kRows[] = {
-    {FIELD(TLabel, Label1), nullptr, 8, 8, 85, 19, u"Velmora", &kTitle, kNoColor, 0, kNoTab, nullptr},
-    {FIELD(TLabel, Label2), nullptr, 226, 8, 81, 19, u"Version 3.0", &kTitle, kNoColor, 0, kNoTab, nullptr},
-    {FIELD(TLabel, Label3), nullptr, 8, 33, 166, 32, u"A colour picker by the Velmora developers.",
+    {LAYOUT_FIELD(TLabel, Label1), nullptr, 8, 8, 85, 19, u"Velmora", &kTitle, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TLabel, Label2), nullptr, 226, 8, 81, 19, u"Version 3.0", &kTitle, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TLabel, Label3), nullptr, 8, 33, 166, 32, u"A colour picker by the Velmora developers.",
      &kCredits, kNoColor, 0, kNoTab, Credits},
-    {FIELD(TLabel, Label4), nullptr, 8, 71, 124, 18, u"Original Source", &kLink, kNoColor, 0, kNoTab, SourceLink},
-    {FIELD(TLabel, Label5), nullptr, 8, 107, 99, 13, u"\u00A9 2026 Velmora", nullptr, kNoColor, 0, kNoTab,
+    {LAYOUT_FIELD(TLabel, Label4), nullptr, 8, 71, 124, 18, u"Original Source", &kLink, kNoColor, 0, kNoTab, SourceLink},
+    {LAYOUT_FIELD(TLabel, Label5), nullptr, 8, 107, 99, 13, u"\u00A9 2026 Velmora", nullptr, kNoColor, 0, kNoTab,
      nullptr},
-    {FIELD(TButton, Button1), nullptr, 252, 95, 55, 25, u"OK", &kButton, kNoColor, 0, 0, OkButton},
+    {LAYOUT_FIELD(TButton, Button1), nullptr, 252, 95, 55, 25, u"OK", &kButton, kNoColor, 0, 0, OkButton},
 };
 
-#undef FIELD
 }  // namespace
 
 TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
@@ -48,9 +47,7 @@ TAboutBox::TAboutBox(TComponent* AOwner) : TForm(AOwner) {
   SetBorderStyle(TFormBorderStyle::bsDialog);
   SetClientSize(315, 128);
   SetColor(kBoxColor);
-  Font()->SetName("Tahoma");
-  Font()->SetHeight(-11);
-  Font()->SetColor(clWindowText);
+  Font()->Set("Tahoma", -11, clWindowText, 0);
   SetPosition(TPosition::poMainFormCenter);
   LoadLayout(this, kRows, std::size(kRows));
   DoCreate();

@@ -7,6 +7,13 @@
 #include "Bevel_p.h"
 #include "QtHost_p.h"
 
+namespace {
+// A held arrow (up-down) or a press beside the thumb (track bar) repeats:
+// first after this wait, then at this pace.
+constexpr int kFirstDelayMs = 400;
+constexpr int kRepeatMs = 100;
+}  // namespace
+
 // ---- up-down -------------------------------------------------------------------
 
 class UpDownWidget : public Host<QWidget> {
@@ -20,8 +27,6 @@ class UpDownWidget : public Host<QWidget> {
   }
   TUpDown* owner;
   QTimer repeat;
-  static constexpr int kFirstDelayMs = 400;  // held arrow: wait, then repeat
-  static constexpr int kRepeatMs = 100;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -119,7 +124,7 @@ void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   auto* w = static_cast<UpDownWidget*>(WidgetOf(this));
   w->update();
   Step(pressed_);
-  w->repeat.start(UpDownWidget::kFirstDelayMs);
+  w->repeat.start(kFirstDelayMs);
 }
 
 void TUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -154,7 +159,7 @@ class TrackWidget : public Host<QWidget> {
     if (pageTarget < t.Left) owner->UserScroll(owner->position_ - owner->pageSize_);
     else if (pageTarget >= t.Right) owner->UserScroll(owner->position_ + owner->pageSize_);
     else repeat.stop();
-    repeat.setInterval(100);
+    repeat.setInterval(kRepeatMs);
   }
 
  protected:
@@ -317,7 +322,7 @@ void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   }
   w->pageTarget = X;
   w->PageTowards();
-  w->repeat.start(400);
+  w->repeat.start(kFirstDelayMs);
 }
 
 void TTrackBar::MouseMove(TShiftState Shift, int X, int Y) {

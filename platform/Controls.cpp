@@ -33,12 +33,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), d_(std::make_unique
 
 TControl::~TControl() {
   if (auto* h = dynamic_cast<IControlHost*>(d_->widget.data())) h->control = nullptr;
-  if (parent_) {
-    auto& list = parent_->controls_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    auto& tabs = parent_->tabList_;
-    tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
-  }
+  DetachFromParent();
   d_->receiver.reset();
   if (d_->widget) {
     delete d_->widget.data();
@@ -68,14 +63,24 @@ void ControlAccess::SetFocusWidget(TControl* c, std::function<QWidget*()> which)
   c->d_->focusWidget = std::move(which);
 }
 
+// Takes the control out of its parent's children and tab order.
+void TControl::DetachFromParent() {
+  if (!parent_) return;
+  auto& list = parent_->controls_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  auto& tabs = parent_->tabList_;
+  tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+}
+
+bool TControl::Showing() const {
+  for (const TControl* c = this; c; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
 void TControl::SetParent(TWinControl* p) {
   if (p == parent_) return;
-  if (parent_) {
-    auto& list = parent_->controls_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    auto& tabs = parent_->tabList_;
-    tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
-  }
+  DetachFromParent();
   parent_ = p;
   if (parent_) {
     parent_->controls_.push_back(this);
@@ -373,9 +378,7 @@ void TWinControl::SetTabStop(bool t) {
 bool TWinControl::CanFocus() const {
   QWidget* w = ControlAccess::FocusWidget(this);
   if (!w || w->focusPolicy() == Qt::NoFocus) return false;
-  for (const TControl* c = this; c; c = c->Parent())
-    if (!c->Visible() || !c->Enabled()) return false;
-  return true;
+  return Showing();
 }
 
 void TWinControl::SetFocus() {

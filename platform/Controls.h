@@ -53,6 +53,8 @@ class TControl : public TComponent {
   void Hide() { SetVisible(false); }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool e);
+  // Visible and enabled, and so are all its parents.
+  bool Showing() const;
 
   TColor Color() const { return color_; }
   void SetColor(TColor c);
@@ -113,6 +115,7 @@ class TControl : public TComponent {
 
  private:
   friend struct ControlAccess;
+  void DetachFromParent();
   void ApplyGeometry();
   void RealignChildren();
 

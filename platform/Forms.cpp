@@ -223,16 +223,10 @@ void TForm::SetModalResult(int m) {
 }
 
 namespace {
-bool Showing(const TControl* c) {
-  for (; c; c = c->Parent())
-    if (!c->Visible() || !c->Enabled()) return false;
-  return true;
-}
-
 void CollectButtons(const TWinControl* parent, std::vector<TButton*>& out) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* c = parent->Controls(i);
-    if (auto* b = dynamic_cast<TButton*>(c); b && Showing(b)) out.push_back(b);
+    if (auto* b = dynamic_cast<TButton*>(c); b && b->Showing()) out.push_back(b);
     if (auto* wc = dynamic_cast<TWinControl*>(c)) CollectButtons(wc, out);
   }
 }

@@ -35,6 +35,11 @@ struct TLayoutRow {
 // Builds a window's components from its rows, parents before children.
 void LoadLayout(TForm* form, const TLayoutRow* rows, size_t count);
 
+// The first two entries of a row for the window's field `name`, a component
+// of class T: its maker and its name. A window's table says which window it
+// is with `using Form = TTheWindow;` in the table's scope.
+#define LAYOUT_FIELD(T, name) &MakeInto<Form, T, &Form::name>, #name
+
 template <class Form, class T, T* Form::*Field>
 TComponent* MakeInto(TForm* form) {
   auto* self = static_cast<Form*>(form);

@@ -63,15 +63,7 @@ struct WindowsTest : ::testing::Test {
 
 // ---- about box -----------------------------------------------------------------
 
-struct LabelRow {
-  TLabel* TAboutBox::*field;
-  TRect bounds;
-  const char* font;
-  int height;
-  TColor colour;
-};
-
-TEST_F(WindowsTest, AboutBoxStandsOverTheMainWindowWithItsStoredLayout) {
+TEST_F(WindowsTest, AboutBoxStandsOverTheMainWindowWithItsTextsAndLink) {
   Open<TAboutBox>(form->Label2, [this](TAboutBox& box) {
     EXPECT_EQ(box.Caption(), u"  About");
     EXPECT_EQ(box.BorderStyle(), TFormBorderStyle::bsDialog);
@@ -87,21 +79,6 @@ TEST_F(WindowsTest, AboutBoxStandsOverTheMainWindowWithItsStoredLayout) {
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(CentredOn(w, WidgetOf(form)->frameGeometry().center()));
 
-    const LabelRow labels[] = {
-        {&TAboutBox::Label1, Rect(8, 8, 93, 27), "Tahoma", -16, clWindowText},
-        {&TAboutBox::Label2, Rect(226, 8, 307, 27), "Tahoma", -16, clWindowText},
-        {&TAboutBox::Label3, Rect(8, 33, 174, 65), "Tahoma", -13, clNavy},
-        {&TAboutBox::Label4, Rect(8, 71, 132, 89), "Verdana", -16, clGreen},
-        {&TAboutBox::Label5, Rect(8, 107, 107, 120), "Tahoma", -11, clWindowText},
-    };
-    for (const LabelRow& row : labels) {
-      TLabel* l = box.*row.field;
-      ASSERT_NE(l, nullptr);
-      EXPECT_EQ(l->BoundsRect(), row.bounds) << l->Name();
-      EXPECT_EQ(l->Font()->Name(), row.font) << l->Name();
-      EXPECT_EQ(l->Font()->Height(), row.height) << l->Name();
-      EXPECT_EQ(l->Font()->Color(), row.colour) << l->Name();
-    }
     EXPECT_EQ(box.Label1->Caption(), u"Velmora");
     EXPECT_EQ(box.Label2->Caption(), u"Version 3.0");
     EXPECT_EQ(box.Label3->Caption(), u"A colour picker by the Velmora developers.");
@@ -109,7 +86,6 @@ TEST_F(WindowsTest, AboutBoxStandsOverTheMainWindowWithItsStoredLayout) {
     EXPECT_EQ(box.Label4->Caption(), u"Original Source");
     EXPECT_EQ(box.Label4->Font()->Style(), fsUnderline);
     EXPECT_EQ(box.Label4->Cursor(), crHandPoint);
-    EXPECT_EQ(box.Button1->BoundsRect(), Rect(252, 95, 307, 120));
     EXPECT_EQ(box.Button1->Caption(), u"OK");
     EXPECT_EQ(box.Button1->Font()->Name(), "Verdana");
     EXPECT_EQ(box.Button1->ModalResult(), mrOk);

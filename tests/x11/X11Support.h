@@ -6,7 +6,12 @@
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
 
 #include "Types.h"
@@ -50,3 +55,40 @@ inline void Xdotool(const QStringList& args) {
 
 // Texts show as texts in a failed expectation.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+inline xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+  auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : 0;
+  std::free(r);
+  return a;
+}
+
+// Another program's window (ImageMagick's display, not one of ours) at a
+// known place on the screen, showing three stripes of known colours side by
+// side, each `stripeWidth` x `height` physical pixels.
+class KnownColoursWindow {
+ public:
+  bool Show(const TColor (&stripes)[3], int stripeWidth, int height, int left, int top) {
+    QImage img(3 * stripeWidth, height, QImage::Format_RGB32);
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y) {
+        const auto c = static_cast<DWORD>(stripes[x / stripeWidth]);
+        img.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+      }
+    const QString file = dir_.filePath("stripes.png");
+    if (!img.save(file)) return false;
+    display_.start("display", {"-geometry", QString("+%1+%2").arg(left).arg(top), "-borderwidth", "0", "-title",
+                               "known colours", file});
+    if (!display_.waitForStarted()) return false;
+    RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "known colours"});
+    return true;
+  }
+  ~KnownColoursWindow() {
+    display_.kill();
+    display_.waitForFinished();
+  }
+
+ private:
+  QProcess display_;
+  QTemporaryDir dir_;
+};

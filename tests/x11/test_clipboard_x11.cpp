@@ -130,12 +130,7 @@ struct RealProgram {
   // Asks the window to close, as a window manager's close box does.
   void CloseBox() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    auto atom = [c](const char* name) {
-      auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-      const xcb_atom_t a = r ? r->atom : 0;
-      std::free(r);
-      return a;
-    };
+    auto atom = [c](const char* name) { return InternAtom(c, name); };
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
@@ -285,12 +280,7 @@ TEST(ClipboardAfterExit, TerminationSignalsEndThroughTheNormalClose) {
 std::array<uint8_t, 32> RawSelectionNotify(const char* target) {
   std::array<uint8_t, 32> raw{};
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  auto atom = [c](const char* name) {
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : 0;
-    std::free(r);
-    return a;
-  };
+  auto atom = [c](const char* name) { return InternAtom(c, name); };
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   const xcb_window_t window = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,

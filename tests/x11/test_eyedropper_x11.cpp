@@ -39,23 +39,10 @@ constexpr int kStripesLeft = 20, kStripesTop = 20;  // screen position of the ot
 
 struct Eyedropper : ::testing::Test {
   std::unique_ptr<TMainForm> form;
-  QProcess other;  // another program's window showing three known colours
-  QTemporaryDir dir;
+  KnownColoursWindow other;
 
   void SetUp() override {
-    QImage img(3 * kStripeWidth, kStripeHeight, QImage::Format_RGB32);
-    for (int x = 0; x < img.width(); ++x)
-      for (int y = 0; y < img.height(); ++y) {
-        const auto c = static_cast<DWORD>(kStripes[x / kStripeWidth]);
-        img.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-      }
-    const QString file = dir.filePath("stripes.png");
-    ASSERT_TRUE(img.save(file));
-    other.start("display", {"-geometry", QString("+%1+%2").arg(kStripesLeft).arg(kStripesTop), "-borderwidth", "0",
-                            "-title", "known colours", file});
-    ASSERT_TRUE(other.waitForStarted());
-    RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "known colours"});
-
+    ASSERT_TRUE(other.Show(kStripes, kStripeWidth, kStripeHeight, kStripesLeft, kStripesTop));
     form = std::make_unique<TMainForm>(nullptr);
     form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
@@ -65,8 +52,6 @@ struct Eyedropper : ::testing::Test {
     Xdotool({"mouseup", "1"});
     if (form) form->Close();
     form.reset();
-    other.kill();
-    other.waitForFinished();
   }
 
   // The centre of stripe i, where it shows on the screen.
