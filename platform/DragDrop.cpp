@@ -16,8 +16,7 @@ namespace {
 class DragSession : public QObject {
  public:
   explicit DragSession(TImage* source) : source_(source) {}
-  TImage* source_;
-  bool ending_ = false;
+  TImage* Source() const { return source_; }
 
   void Begin() {
     // Installed first, so filters installed by the capture below see the
@@ -74,6 +73,9 @@ class DragSession : public QObject {
   }
 
  private:
+  TImage* source_;
+  bool ending_ = false;
+
   TPoint PointerInSource() const {
     TPoint p;
     GetCursorPos(&p);
@@ -93,7 +95,7 @@ bool Dragging() { return DragSession::Session() != nullptr; }
 
 void ForgetDragSource(TImage* source) {
   auto& s = DragSession::Session();
-  if (s && s->source_ == source) {
+  if (s && s->Source() == source) {
     qApp->removeEventFilter(s.get());
     s.reset();
   }

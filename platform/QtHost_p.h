@@ -107,7 +107,7 @@ class Host : public Base, public IControlHost {
   bool nativeClick = false;
 
  private:
-  bool inDoubleClick = false;
+  bool inDoubleClick_ = false;
 
  protected:
   bool event(QEvent* e) override {
@@ -145,14 +145,14 @@ class Host : public Base, public IControlHost {
     Base::mousePressEvent(e);
     // The toolkit's default double click comes back here as a press; the
     // control hears of it once, as the double click.
-    if (!control || inDoubleClick) return;
+    if (!control || inDoubleClick_) return;
     pressedInside = e->button() == Qt::LeftButton;
     ControlAccess::MouseDown(control, e, false);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
-    inDoubleClick = true;
+    inDoubleClick_ = true;
     Base::mouseDoubleClickEvent(e);
-    inDoubleClick = false;
+    inDoubleClick_ = false;
     if (!control) return;
     pressedInside = e->button() == Qt::LeftButton;
     ControlAccess::MouseDown(control, e, true);
