@@ -137,8 +137,14 @@ TEST_F(HexagonDialogTest, EveryWayToCancelKeepsColourAndBlackness) {
       {"close box", [](Shown& s) { WidgetOf(s.form)->close(); }},
       {"Enter on the focused Cancel",
        [](Shown& s) {
+         // Focus shows only in the active window; a loaded machine may not
+         // have made the dialog active yet.
+         QWidget* w = WidgetOf(s.form);
+         w->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
          s.cancel->SetFocus();
-         PressKey(WidgetOf(s.form), Qt::Key_Return);
+         ASSERT_TRUE(s.cancel->Focused());
+         PressKey(w, Qt::Key_Return);
        }},
   };
   dialog.SetColor(kOrange);
