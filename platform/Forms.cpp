@@ -14,6 +14,7 @@
 #include <map>
 
 #include "Clipboard.h"
+#include "WindowManager_p.h"
 #include "QtHost_p.h"
 #include "WinApi_p.h"
 #include "Window_p.h"
@@ -121,6 +122,13 @@ void TForm::SetBorderIcons(TBorderIcons b) {
   ApplyWindowFlags();
 }
 
+namespace {
+// The styles whose size the user cannot change.
+bool FixedSize(TFormBorderStyle b) {
+  return b != TFormBorderStyle::bsSizeable && b != TFormBorderStyle::bsSizeToolWin;
+}
+}  // namespace
+
 void TForm::ApplyWindowFlags() {
   Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
   switch (borderStyle_) {
@@ -140,7 +148,10 @@ void TForm::ApplyWindowFlags() {
   QWidget* w = Widget();
   const bool shown = w->isVisible();
   w->setWindowFlags(f);
-  if (shown) w->show();
+  if (shown) {
+    w->show();
+    if (FixedSize(borderStyle_)) MarkFixedSize(w->windowHandle());
+  }
 }
 
 // A window that sizes itself to its content takes the extent of its visible controls.
@@ -155,27 +166,36 @@ void TForm::FitToContent() {
   if (right > 0 && bottom > 0) SetClientSize(right, bottom);
 }
 
+// Left and Top are the outer frame's corner, as the window manager draws the
+// frame, and a centred window is centred with its frame. The window manager is
+// asked for the frame before the window first maps, so the window appears in
+// its place instead of jumping there.
 void TForm::PlaceOnScreen() {
   if (autoSize_) FitToContent();
+  QWidget* w = Widget();
+  w->winId();
+  if (FixedSize(borderStyle_)) MarkFixedSize(w->windowHandle());
   if (placed_) return;
   placed_ = true;
-  QWidget* w = Widget();
+  const QMargins frame = w->isVisible() ? CurrentFrame(w->windowHandle()) : FrameBeforeMap(w->windowHandle());
   QRect area;
   if (position_ == TPosition::poScreenCenter) {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   } else if ((position_ == TPosition::poMainFormCenter || position_ == TPosition::poOwnerFormCenter) &&
              Application && Application->MainForm() && Application->MainForm() != this &&
              Application->MainForm()->Widget()->isVisible()) {
-    area = Application->MainForm()->Widget()->frameGeometry();
+    QWidget* main = Application->MainForm()->Widget();
+    area = main->geometry().marginsAdded(CurrentFrame(main->windowHandle()));
   } else if (position_ != TPosition::poDesigned) {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   }
   if (area.isValid()) {
-    const int x = area.left() + (area.width() - w->width()) / 2;
-    const int y = area.top() + (area.height() - w->height()) / 2;
+    const QSize outer = w->size().grownBy(frame);
+    const int x = area.left() + (area.width() - outer.width()) / 2;
+    const int y = area.top() + (area.height() - outer.height()) / 2;
     SetBounds(x, y, Width(), Height());
   }
-  w->move(Left(), Top());
+  w->move(Left() + frame.left(), Top() + frame.top());
 }
 
 void TForm::SetVisible(bool v) {
