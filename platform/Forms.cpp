@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QSettings>
 #include <QScreen>
@@ -30,8 +31,15 @@ class FormWidget : public Host<QWidget> {
   TForm* form;
   TWindowHandle handle;
   QEventLoop* modalLoop = nullptr;
+  bool activeWhenHidden = false;
 
  protected:
+  // Whether the keyboard was here is known only before the window goes:
+  // the toolkit lets go of the active window as it hides it.
+  void setVisible(bool visible) override {
+    if (!visible && isVisible()) activeWhenHidden = isActiveWindow();
+    Host<QWidget>::setVisible(visible);
+  }
   void closeEvent(QCloseEvent* e) override {
     if (!form || !form->CloseQuery()) {
       e->ignore();
@@ -145,6 +153,9 @@ void TForm::ApplyWindowFlags() {
     if (plain && (borderIcons_ & biMaximize) && borderStyle_ == TFormBorderStyle::bsSizeable)
       f |= Qt::WindowMaximizeButtonHint;
   }
+  // The toolkit tells the window manager that a window stands for another
+  // (WM_TRANSIENT_FOR) only for a dialog, so a plain window shown modally is one.
+  if (modal_ && (f & Qt::WindowType_Mask) == Qt::Window) f = (f & ~Qt::WindowType_Mask) | Qt::Dialog;
   QWidget* w = Widget();
   const bool shown = w->isVisible();
   w->setWindowFlags(f);
@@ -326,6 +337,7 @@ int TForm::ShowModal() {
 
   modal_ = true;
   modalResult_ = mrNone;
+  ApplyWindowFlags();
   fw->setWindowModality(Qt::ApplicationModal);
   fw->winId();
   if (QWindow* h = fw->windowHandle()) h->setTransientParent(over ? over->windowHandle() : nullptr);
@@ -335,14 +347,20 @@ int TForm::ShowModal() {
   struct Restore {
     TForm* form;
     FormWidget* fw;
+    QPointer<QWidget> over;
     ~Restore() {
       fw->modalLoop = nullptr;
       form->modal_ = false;
       if (form->Visible()) form->TControl::SetVisible(false);
+      const bool active = fw->activeWhenHidden;
       fw->setWindowModality(Qt::NonModal);
       if (QWindow* h = fw->windowHandle()) h->setTransientParent(nullptr);
+      form->ApplyWindowFlags();
+      // The keyboard goes back to the window this one stood over; a window
+      // manager would see to that, but without one X leaves it nowhere.
+      if (active && over && over->isVisible()) over->activateWindow();
     }
-  } restore{this, fw};
+  } restore{this, fw, over};
   SetVisible(true);
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) fw->raise();  // nothing to stack there
   fw->activateWindow();
