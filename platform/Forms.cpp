@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -11,6 +12,7 @@
 #include "QtHost_p.h"
 #include "WinApi_p.h"
 #include "Window_p.h"
+#include "WindowManager_p.h"
 
 // ---- the form's window ---------------------------------------------------------
 
@@ -20,8 +22,15 @@ class FormWidget : public Host<QWidget> {
   TForm* form;
   TWindowHandle handle;
   QEventLoop* modalLoop = nullptr;
+  bool activeWhenHidden = false;
 
  protected:
+  // Whether the keyboard was here is known only before the window goes:
+  // the toolkit lets go of the active window as it hides it.
+  void setVisible(bool visible) override {
+    if (!visible && isVisible()) activeWhenHidden = isActiveWindow();
+    Host<QWidget>::setVisible(visible);
+  }
   void closeEvent(QCloseEvent* e) override {
     if (!form || !form->CloseQuery()) {
       e->ignore();
@@ -112,6 +121,13 @@ void TForm::SetBorderIcons(TBorderIcons b) {
   ApplyWindowFlags();
 }
 
+namespace {
+// The styles whose size the user cannot change.
+bool FixedSize(TFormBorderStyle b) {
+  return b != TFormBorderStyle::bsSizeable && b != TFormBorderStyle::bsSizeToolWin;
+}
+}  // namespace
+
 void TForm::ApplyWindowFlags() {
   Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
   switch (borderStyle_) {
@@ -128,10 +144,16 @@ void TForm::ApplyWindowFlags() {
     if (plain && (borderIcons_ & biMaximize) && borderStyle_ == TFormBorderStyle::bsSizeable)
       f |= Qt::WindowMaximizeButtonHint;
   }
+  // The toolkit tells the window manager that a window stands for another
+  // (WM_TRANSIENT_FOR) only for a dialog, so a plain window shown modally is one.
+  if (modal_ && (f & Qt::WindowType_Mask) == Qt::Window) f = (f & ~Qt::WindowType_Mask) | Qt::Dialog;
   QWidget* w = WidgetOf(this);
   const bool shown = w->isVisible();
   w->setWindowFlags(f);
-  if (shown) w->show();
+  if (shown) {
+    w->show();
+    if (FixedSize(borderStyle_)) MarkFixedSize(w->windowHandle());
+  }
 }
 
 // A window that sizes itself to its content takes the extent of its visible controls.
@@ -146,27 +168,36 @@ void TForm::FitToContent() {
   if (right > 0 && bottom > 0) SetClientSize(right, bottom);
 }
 
+// Left and Top are the outer frame's corner, as the window manager draws the
+// frame, and a centred window is centred with its frame. The window manager is
+// asked for the frame before the window first maps, so the window appears in
+// its place instead of jumping there.
 void TForm::PlaceOnScreen() {
   if (autoSize_) FitToContent();
+  QWidget* w = WidgetOf(this);
+  w->winId();
+  if (FixedSize(borderStyle_)) MarkFixedSize(w->windowHandle());
   if (placed_) return;
   placed_ = true;
-  QWidget* w = WidgetOf(this);
+  const QMargins frame = w->isVisible() ? CurrentFrame(w->windowHandle()) : FrameBeforeMap(w->windowHandle());
   QRect area;
   if (position_ == TPosition::poScreenCenter) {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   } else if ((position_ == TPosition::poMainFormCenter || position_ == TPosition::poOwnerFormCenter) &&
              Application && Application->MainForm() && Application->MainForm() != this &&
              WidgetOf(Application->MainForm())->isVisible()) {
-    area = WidgetOf(Application->MainForm())->frameGeometry();
+    QWidget* main = WidgetOf(Application->MainForm());
+    area = main->geometry().marginsAdded(CurrentFrame(main->windowHandle()));
   } else if (position_ != TPosition::poDesigned) {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   }
   if (area.isValid()) {
-    const int x = area.left() + (area.width() - w->width()) / 2;
-    const int y = area.top() + (area.height() - w->height()) / 2;
+    const QSize outer = w->size().grownBy(frame);
+    const int x = area.left() + (area.width() - outer.width()) / 2;
+    const int y = area.top() + (area.height() - outer.height()) / 2;
     SetBounds(x, y, Width(), Height());
   }
-  w->move(Left(), Top());
+  w->move(Left() + frame.left(), Top() + frame.top());
 }
 
 void TForm::SetVisible(bool v) {
@@ -291,6 +322,7 @@ int TForm::ShowModal() {
 
   modal_ = true;
   modalResult_ = mrNone;
+  ApplyWindowFlags();
   fw->setWindowModality(Qt::ApplicationModal);
   fw->winId();
   if (QWindow* h = fw->windowHandle()) h->setTransientParent(over ? over->windowHandle() : nullptr);
@@ -300,14 +332,20 @@ int TForm::ShowModal() {
   struct Restore {
     TForm* form;
     FormWidget* fw;
+    QPointer<QWidget> over;
     ~Restore() {
       fw->modalLoop = nullptr;
       form->modal_ = false;
       if (form->Visible()) form->TControl::SetVisible(false);
+      const bool active = fw->activeWhenHidden;
       fw->setWindowModality(Qt::NonModal);
       if (QWindow* h = fw->windowHandle()) h->setTransientParent(nullptr);
+      form->ApplyWindowFlags();
+      // The keyboard goes back to the window this one stood over; a window
+      // manager would see to that, but without one X leaves it nowhere.
+      if (active && over && over->isVisible()) over->activateWindow();
     }
-  } restore{this, fw};
+  } restore{this, fw, over};
   SetVisible(true);
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) fw->raise();  // nothing to stack there
   fw->activateWindow();

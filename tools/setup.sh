@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-qpa-plugins qt6-wayland fonts-wine fonts-liberation2 fonts-dejavu-core wl-clipboard
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
+  # the same tests again under a window manager that frames its windows
+  openbox
   # tests in a headless Wayland compositor: the compositor and its X server,
   # input through a VNC server, screenshots, a private session bus, and the
   # tools that run the session as a user of its own (xhost lets the tests, run

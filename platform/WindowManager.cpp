@@ -1,0 +1,165 @@
+// Frame extents and Motif hints on the toolkit's own X connection. The frame
+// of a window is known only once a window manager has decided it; asking
+// before the first map (_NET_REQUEST_FRAME_EXTENTS) lets a window be placed by
+// its outer frame without a visible jump.
+#include "WindowManager_p.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kAnswerWaitMs = 250;  // how long a window manager may take to answer a request
+constexpr int kPollIntervalUs = 1000;
+
+// Motif window manager hints: flags, functions, decorations, input mode, status.
+constexpr uint32_t kMotifHintsLength = 5;
+constexpr uint32_t kMotifFunctionsFlag = 1u << 0, kMotifDecorationsFlag = 1u << 1;
+constexpr uint32_t kMotifFunctionAll = 1u << 0, kMotifFunctionResize = 1u << 1, kMotifFunctionMaximize = 1u << 4;
+constexpr uint32_t kMotifDecorAll = 1u << 0, kMotifDecorResizeHandle = 1u << 2, kMotifDecorMaximize = 1u << 6;
+
+struct Atoms {
+  xcb_atom_t supportingWmCheck = XCB_ATOM_NONE, supported = XCB_ATOM_NONE, requestFrameExtents = XCB_ATOM_NONE,
+             frameExtents = XCB_ATOM_NONE, motifHints = XCB_ATOM_NONE;
+};
+
+struct FreeReply {
+  void operator()(void* p) const { std::free(p); }
+};
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+const Atoms& AtomsOf(xcb_connection_t* c) {
+  static xcb_connection_t* interned = nullptr;
+  static Atoms atoms;
+  if (interned == c) return atoms;
+  const char* names[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                         "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"};
+  xcb_atom_t* targets[] = {&atoms.supportingWmCheck, &atoms.supported, &atoms.requestFrameExtents, &atoms.frameExtents,
+                         &atoms.motifHints};
+  xcb_intern_atom_cookie_t cookies[std::size(names)];
+  for (size_t i = 0; i < std::size(names); ++i)
+    cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> r(xcb_intern_atom_reply(c, cookies[i], nullptr));
+    *targets[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+  }
+  interned = c;
+  return atoms;
+}
+
+// A property of 32-bit items; empty when the window or the property is not
+// there, or the property has another type or format.
+std::vector<uint32_t> Property32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
+                                 uint32_t maxItems) {
+  const auto cookie = xcb_get_property(c, 0, w, property, type, 0, maxItems);
+  std::unique_ptr<xcb_get_property_reply_t, FreeReply> r(xcb_get_property_reply(c, cookie, nullptr));
+  if (!r || r->format != 32 || r->type != type) return {};
+  const auto* items = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+  return std::vector<uint32_t>(items, items + xcb_get_property_value_length(r.get()) / 4);
+}
+
+xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
+  std::unique_ptr<xcb_get_geometry_reply_t, FreeReply> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+  return g ? g->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// A window manager that runs names a window of its own on the root, and that
+// window names itself; a property left behind by one that has gone names a
+// window that no longer exists.
+bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root, const Atoms& a) {
+  const auto check = Property32(c, root, a.supportingWmCheck, XCB_ATOM_WINDOW, 1);
+  if (check.size() != 1) return false;
+  const auto self = Property32(c, check[0], a.supportingWmCheck, XCB_ATOM_WINDOW, 1);
+  return self.size() == 1 && self[0] == check[0];
+}
+
+bool Supports(xcb_connection_t* c, xcb_window_t root, const Atoms& a, xcb_atom_t feature) {
+  for (uint32_t atom : Property32(c, root, a.supported, XCB_ATOM_ATOM, 4096))
+    if (atom == feature) return true;
+  return false;
+}
+
+// _NET_FRAME_EXTENTS is left, right, top, bottom in the server's pixels.
+QMargins Logical(const std::vector<uint32_t>& e, const QWindow* window) {
+  if (e.size() != 4) return {};
+  const double ratio = window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0;
+  auto l = [ratio](uint32_t v) { return static_cast<int>(std::lround(v / ratio)); };
+  return QMargins(l(e[0]), l(e[2]), l(e[1]), l(e[3]));
+}
+
+}  // namespace
+
+QMargins FrameBeforeMap(QWindow* window) {
+  xcb_connection_t* c = Connection();
+  if (!c || !window) return {};
+  const auto w = static_cast<xcb_window_t>(window->winId());
+  const Atoms& a = AtomsOf(c);
+  const xcb_window_t root = RootOf(c, w);
+  if (root == XCB_WINDOW_NONE || a.requestFrameExtents == XCB_ATOM_NONE || !WindowManagerRuns(c, root, a) ||
+      !Supports(c, root, a, a.requestFrameExtents))
+    return {};
+  // A frame left from an earlier showing would pass for the answer.
+  xcb_delete_property(c, w, a.frameExtents);
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = w;
+  request.type = a.requestFrameExtents;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(c);
+  // The toolkit's own thread reads this connection's events, so the answer is
+  // looked for as the property, not waited for as an event.
+  const QDeadlineTimer deadline(kAnswerWaitMs);
+  for (;;) {
+    const auto extents = Property32(c, w, a.frameExtents, XCB_ATOM_CARDINAL, 4);
+    if (extents.size() == 4) return Logical(extents, window);
+    if (deadline.hasExpired()) return {};
+    QThread::usleep(kPollIntervalUs);
+  }
+}
+
+QMargins CurrentFrame(QWindow* window) {
+  xcb_connection_t* c = Connection();
+  if (!c || !window || !window->handle()) return {};
+  const Atoms& a = AtomsOf(c);
+  return Logical(Property32(c, static_cast<xcb_window_t>(window->winId()), a.frameExtents, XCB_ATOM_CARDINAL, 4),
+                 window);
+}
+
+void MarkFixedSize(QWindow* window) {
+  xcb_connection_t* c = Connection();
+  if (!c || !window) return;
+  const auto w = static_cast<xcb_window_t>(window->winId());
+  const Atoms& a = AtomsOf(c);
+  auto hints = Property32(c, w, a.motifHints, a.motifHints, kMotifHintsLength);
+  if (hints.size() != kMotifHintsLength) return;
+  // With the "all" bit set, the bits that follow name what is left out.
+  auto without = [](uint32_t& set, uint32_t all, uint32_t unwanted) {
+    if (set & all) set |= unwanted;
+    else set &= ~unwanted;
+  };
+  if (!(hints[0] & kMotifFunctionsFlag)) {
+    hints[0] |= kMotifFunctionsFlag;
+    hints[1] = kMotifFunctionAll;
+  }
+  without(hints[1], kMotifFunctionAll, kMotifFunctionResize | kMotifFunctionMaximize);
+  if (hints[0] & kMotifDecorationsFlag) without(hints[2], kMotifDecorAll, kMotifDecorResizeHandle | kMotifDecorMaximize);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, a.motifHints, a.motifHints, 32, kMotifHintsLength, hints.data());
+  xcb_flush(c);
+}
