@@ -43,16 +43,48 @@ void TMainForm::FormCreate(TObject*) {
   BoxBuf->SetWidth(kStripWidth);
   BoxBuf->SetHeight(1);
   RadioGroup1->SetItemIndex(0);
+  Magnifier1 = new TMagnifier(this);
   // No program may read the screen of a Wayland session: there a press on the
   // eyedropper asks the desktop to let the user pick, in place of the drag.
   if (TScreenColorPicker::Needed()) {
     ScreenColorPicker1 = new TScreenColorPicker(this);
     ScreenColorPicker1->OnPick = [this](TObject* s, TScreenPickResult r, TColor c) { ScreenColorPicker1Pick(s, r, c); };
     Image1->SetDragMode(TDragMode::dmManual);
-    Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-      Image1MouseDown(s, b, sh, x, y);
-    };
+  } else {
+    CreatePickMenu();
   }
+  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Image1MouseDown(s, b, sh, x, y);
+  };
+}
+
+void TMainForm::CreatePickMenu() {
+  PickMenu = new TPopupMenu(this);
+  const auto add = [this](const char16_t* caption) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(caption);
+    PickMenu->Add(item);
+    return item;
+  };
+  SamplePixelItem = add(u"Sample 1 pixel");
+  Sample3Item = add(u"Sample 3 × 3 average");
+  Sample5Item = add(u"Sample 5 × 5 average");
+  for (TMenuItem* item : {SamplePixelItem, Sample3Item, Sample5Item}) {
+    item->SetRadioItem(true);
+    item->SetGroupIndex(1);
+    item->SetAutoCheck(true);
+  }
+  SamplePixelItem->SetChecked(true);
+  add(u"-");
+  MagnifierItem = add(u"Show magnifier");
+  MagnifierItem->SetAutoCheck(true);
+  MagnifierItem->SetChecked(true);
+}
+
+int TMainForm::SampleSize() const {
+  if (Sample5Item && Sample5Item->Checked()) return 5;
+  if (Sample3Item && Sample3Item->Checked()) return 3;
+  return 1;
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
@@ -130,6 +162,7 @@ void TMainForm::Image1StartDrag(TObject*, TDragObject*&) {
   Timer1->SetEnabled(true);
   if (TForm* main = Application->MainForm()) SetCapture(main->Handle());
   Image1->Hide();
+  if (!MagnifierItem || MagnifierItem->Checked()) Magnifier1->Show();
 }
 
 void TMainForm::Timer1Timer(TObject*) {
@@ -137,7 +170,9 @@ void TMainForm::Timer1Timer(TObject*) {
   GetCursorPos(&pos);
   if (ScreenDC) ReleaseDC(GetDesktopWindow(), ScreenDC);
   ScreenDC = GetWindowDC(GetDesktopWindow());
-  const DWORD sample = GetPixel(ScreenDC, pos.X, pos.Y);
+  // One read of the screen: the sampled square alone, or the magnifier's
+  // whole view, the sample taken from it.
+  const DWORD sample = Magnifier1->Sample(ScreenDC, pos.X, pos.Y, SampleSize());
   if (Image1->Visible()) return;  // a tick after the drag ended
   // An unreadable pixel (CLR_INVALID) names system colour 255, which is black.
   const auto c = static_cast<DWORD>(ColorToRGB(static_cast<TColor>(sample)));
@@ -150,10 +185,15 @@ void TMainForm::Image1EndDrag(TObject*, TObject*, int, int) {
   Timer1->SetEnabled(false);
   Screen->SetCursor(crDefault);
   Image1->Show();
+  Magnifier1->Hide();
 }
 
-void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
   if (Button == TMouseButton::mbLeft && ScreenColorPicker1) ScreenColorPicker1->Execute(this);
+  if (Button == TMouseButton::mbRight && PickMenu) {
+    const TPoint at = Image1->ClientToScreen(Point(X, Y));
+    PickMenu->Popup(at.X, at.Y);
+  }
 }
 
 void TMainForm::ScreenColorPicker1Pick(TObject*, TScreenPickResult Result, TColor Color) {

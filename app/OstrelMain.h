@@ -7,6 +7,8 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "MCColorDialog.h"
+#include "Magnifier.h"
+#include "Menus.h"
 #include "Portal.h"
 #include "StdCtrls.h"
 #include "ThinTrackBar.h"
@@ -58,6 +60,16 @@ class TMainForm : public TForm {
   TButton* DelphiColorsBtn = nullptr;
   // The desktop portal's pick, the eyedropper of a Wayland session; none elsewhere.
   TScreenColorPicker* ScreenColorPicker1 = nullptr;
+  // Beside the pointer during an eyedropper drag, unless its menu item is off.
+  TMagnifier* Magnifier1 = nullptr;
+  // The eyedropper picture's menu, where the screen is read (X11): how much a
+  // sample takes, and whether the magnifier shows. The choices last while
+  // the program runs.
+  TPopupMenu* PickMenu = nullptr;
+  TMenuItem* SamplePixelItem = nullptr;
+  TMenuItem* Sample3Item = nullptr;
+  TMenuItem* Sample5Item = nullptr;
+  TMenuItem* MagnifierItem = nullptr;
 
   // The scratch strip every gradient bar is stretched from.
   TBitmap* BoxBuf = nullptr;
@@ -88,10 +100,13 @@ class TMainForm : public TForm {
   void DrawGrad(int BoxNum);
   // The nearest colour of the 216-colour web palette, each channel snapped on its own.
   TColor WebSafeColor(TColor Color) const;
+  // The side of the square an eyedropper sample averages: 1, 3 or 5 pixels.
+  int SampleSize() const;
 
  private:
   // Every command sets the colour the same way: red, green, blue, one write each.
   void WriteChannels(TColor Color);
+  void CreatePickMenu();
   bool portalMissingShown_ = false;  // the message that the portal is missing, once per run
 };
 

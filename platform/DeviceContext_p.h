@@ -60,6 +60,11 @@ struct TDeviceContext {
     const double s = ScaleOf(*img);
     return static_cast<DWORD>(FromQRgb(img->pixel(DevicePos(x, s), DevicePos(y, s))));
   }
+  // Width x Height logical pixels from (x, y), row by row, as ReadPixel reads them.
+  virtual void ReadBlock(int x, int y, int w, int h, DWORD* out) {
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) out[j * w + i] = ReadPixel(x + i, y + j);
+  }
 };
 
 // A device context over an image it owns (bitmaps).

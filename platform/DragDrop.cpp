@@ -2,6 +2,7 @@
 // releasing the button anywhere, Escape, the right button or the loss of the
 // mouse capture ends it, always through the end-of-drag event. Nothing in the
 // program accepts a drop, so the pointer's moves show the no-drop cursor slot.
+// The arrow keys move the pointer meanwhile, to aim at a single pixel.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 
 #include "DragDrop_p.h"
 #include "Forms.h"
+#include "Magnifier_p.h"
 #include "WinApi_p.h"
 
 namespace {
@@ -65,6 +67,11 @@ class DragSession : public QObject {
           End();
           return true;
         }
+        if (NudgePointer(*static_cast<QKeyEvent*>(e))) return true;
+        break;
+      case QEvent::KeyRelease:
+        // The focused control heard nothing of the press, nor of its release.
+        if (IsNudgeKey(*static_cast<QKeyEvent*>(e))) return true;
         break;
       default:
         break;

@@ -48,3 +48,9 @@ QPointF LogicalFromNative(QPoint p) {
   const QPointF origin = s->geometry().topLeft();
   return origin + (QPointF(p) - origin) / s->devicePixelRatio();
 }
+
+QScreen* NativeScreenAt(QPoint p, QRect* nativeRect) {
+  QScreen* s = qApp ? ScreenOfNative(p) : nullptr;
+  if (nativeRect) *nativeRect = s ? NativeGeometry(s) : QRect();
+  return s;
+}

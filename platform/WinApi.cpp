@@ -24,6 +24,7 @@ namespace {
 struct TDesktopDC : TDeviceContext {
   QImage* Surface() override { return nullptr; }
   DWORD ReadPixel(int x, int y) override { return CurrentScreenReader().Pixel(x, y); }
+  void ReadBlock(int x, int y, int w, int h, DWORD* out) override { CurrentScreenReader().Block(x, y, w, h, out); }
 };
 
 std::vector<std::unique_ptr<TDeviceContext>>& Held() {
@@ -144,6 +145,15 @@ BOOL GetCursorPos(TPoint* pt) {
   if (!pt) return 0;
   const QPoint p = Captured() ? Tracker().physical : AskPointer();
   *pt = Point(p.x(), p.y());
+  return 1;
+}
+
+BOOL SetCursorPos(int X, int Y) {
+  if (!WarpPointerOnX11(QPoint(X, Y))) QCursor::setPos(LogicalFromNative(QPoint(X, Y)).toPoint());
+  // The server's report of the move comes later; the next tick must not wait
+  // for it. Asking is one round trip, and answers where the server put the
+  // pointer, kept on the screen.
+  if (Captured()) Tracker().physical = AskPointer();
   return 1;
 }
 

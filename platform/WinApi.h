@@ -26,6 +26,12 @@ class IScreenReader {
   virtual ~IScreenReader() = default;
   // 0x00BBGGRR, or CLR_INVALID outside the screen or when it cannot be read.
   virtual DWORD Pixel(int x, int y) = 0;
+  // Width x Height pixels from (x, y), row by row into out, CLR_INVALID for
+  // each one off the screen. The X11 reader asks once for the whole block.
+  virtual void Block(int x, int y, int width, int height, DWORD* out) {
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i) out[j * width + i] = Pixel(x + i, y + j);
+  }
 };
 // Installs a reader; null goes back to the platform's own. Returns the previous one.
 std::unique_ptr<IScreenReader> SetScreenReader(std::unique_ptr<IScreenReader> reader);
@@ -33,6 +39,9 @@ std::unique_ptr<IScreenReader> SetScreenReader(std::unique_ptr<IScreenReader> re
 // The pointer's position in the screen's physical pixels (on a scaled
 // screen these are not the toolkit's device-independent ones).
 BOOL GetCursorPos(TPoint* pt);
+// Moves the pointer to a point in physical pixels; the display server keeps
+// it on the screen. During a capture GetCursorPos answers the new place at once.
+BOOL SetCursorPos(int X, int Y);
 // Sends all mouse input to the window until released or captured elsewhere.
 HWND SetCapture(HWND wnd);
 BOOL ReleaseCapture();

@@ -4,10 +4,13 @@
 #include <QCursor>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <functional>
 #include <memory>
 
 #include "WinApi.h"
+
+class QScreen;
 
 IScreenReader& CurrentScreenReader();
 
@@ -18,6 +21,12 @@ QPointF LogicalFromNative(QPoint p);
 // The pointer in the display server's own coordinates, asked of the server;
 // false where there is no X11 server to ask.
 bool QueryPointerOnX11(QPoint& physical);
+// Moves the pointer in the display server's own coordinates; false where
+// there is no X11 server.
+bool WarpPointerOnX11(QPoint physical);
+// The screen that shows a physical point (else the primary one), and its
+// rectangle in physical pixels.
+QScreen* NativeScreenAt(QPoint physical, QRect* nativeRect);
 // The X11 screen's reader, or null when the program does not run on X11.
 std::unique_ptr<IScreenReader> MakeX11ScreenReader();
 

@@ -1,0 +1,43 @@
+// Layer-internal: the magnifier's window and the pointer's nudge by key.
+#pragma once
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include "Magnifier.h"
+
+// Whether a key moves the pointer during a drag: the four arrows.
+bool IsNudgeKey(const QKeyEvent& e);
+// Moves the pointer by one physical pixel in the arrow's direction, ten with
+// Shift; false, with nothing moved, for any other key.
+bool NudgePointer(const QKeyEvent& e);
+
+// A borderless window of its own beside the pointer that takes neither the
+// focus nor the pointer's input. Its face is drawn in device pixels, so each
+// block is sharp at any scale.
+class MagnifierWindow : public QWidget {
+ public:
+  MagnifierWindow();
+  // Shows the block (kMagnifierSpan square, centred on the hot spot) and the
+  // sample beside the hot spot, drawing again only what changed.
+  void Present(const TPixelBlock& block, DWORD sample, QPoint hotSpot);
+  // The window's rectangle on the screen in physical pixels, or an empty one
+  // while it is hidden.
+  QRect NativeRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  // Moves the window beside the hot spot; answers the scale of its screen.
+  double Place(QPoint hotSpot);
+  void Render(double scale);
+
+  TPixelBlock block_;
+  DWORD sample_ = CLR_INVALID;
+  QImage face_;  // device pixels, at the window's ratio
+  QRect native_;
+};
