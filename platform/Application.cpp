@@ -121,13 +121,7 @@ void TScreen::SetCursor(TCursor n) {
 }
 
 // In physical pixels, as the pointer and the screen's pixels are.
-int TScreen::Width() const {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? static_cast<int>(std::lround(s->geometry().width() * s->devicePixelRatio())) : 0;
-}
+int TScreen::Width() const { return NativeScreenGeometry(QGuiApplication::primaryScreen()).width(); }
 
-int TScreen::Height() const {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? static_cast<int>(std::lround(s->geometry().height() * s->devicePixelRatio())) : 0;
-}
+int TScreen::Height() const { return NativeScreenGeometry(QGuiApplication::primaryScreen()).height(); }
 

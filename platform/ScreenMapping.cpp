@@ -18,8 +18,13 @@ QScreen* ScreenOfLogical(QPointF p) {
   return QGuiApplication::primaryScreen();
 }
 
+// A screen's rectangle in physical pixels. Its device-independent size times
+// the ratio can miss by a pixel at a fractional ratio (1024 / 1.5 is no whole
+// number), so a lone screen on X11 takes the root window's own size.
 QRect NativeGeometry(const QScreen* s) {
   const QRect g = s->geometry();
+  QSize root;
+  if (QGuiApplication::screens().size() == 1 && X11RootSize(root)) return QRect(g.topLeft(), root);
   const qreal f = s->devicePixelRatio();
   return QRect(g.topLeft(), QSize(static_cast<int>(std::lround(g.width() * f)), static_cast<int>(std::lround(g.height() * f))));
 }
@@ -31,6 +36,8 @@ QScreen* ScreenOfNative(QPoint p) {
 }
 
 }  // namespace
+
+QRect NativeScreenGeometry(const QScreen* s) { return s ? NativeGeometry(s) : QRect(); }
 
 QPoint NativeFromLogical(QPointF p) {
   const QScreen* s = qApp ? ScreenOfLogical(p) : nullptr;

@@ -21,6 +21,10 @@ QPointF LogicalFromNative(QPoint p);
 // The pointer in the display server's own coordinates, asked of the server;
 // false where there is no X11 server to ask.
 bool QueryPointerOnX11(QPoint& physical);
+// The X11 root window's size in physical pixels; false without an X11 server.
+bool X11RootSize(QSize& size);
+// A screen's rectangle in the display server's physical pixels.
+QRect NativeScreenGeometry(const QScreen* s);
 // Moves the pointer in the display server's own coordinates; false where
 // there is no X11 server.
 bool WarpPointerOnX11(QPoint physical);

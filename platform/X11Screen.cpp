@@ -198,3 +198,13 @@ bool WarpPointerOnX11(QPoint physical) {
   xcb_flush(c);
   return true;
 }
+
+bool X11RootSize(QSize& size) {
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  const xcb_screen_t* screen = c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
+  if (!screen) return false;
+  size = QSize(screen->width_in_pixels, screen->height_in_pixels);
+  return true;
+}
