@@ -2,15 +2,25 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
+#include <QGroupBox>
+#include <QStyleOption>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSettings>
+#include <algorithm>
 #include <cmath>
 
+#include "Bevel_p.h"
 #include "Clipboard.h"
+#include "DeviceContext_p.h"
 #include "Forms.h"
 #include "QtHost_p.h"
 #include "WinApi_p.h"
+
+void InitializeFonts();        // Fonts.cpp
+void WarmFontConfiguration();  // Fonts.cpp
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -18,6 +28,10 @@ TScreen* Screen = nullptr;
 // ---- application ---------------------------------------------------------------
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+  // Reading the font configuration takes a good part of the start; it runs
+  // beside the toolkit's own start-up and is joined before the first font is
+  // needed (Initialize).
+  fontConfigReady_ = std::async(std::launch::async, [] { WarmFontConfiguration(); });
   if (!qApp) {
     new QApplication(argc, argv);
     ownsToolkit_ = true;
@@ -35,7 +49,6 @@ TApplication::~TApplication() {
   if (ownsToolkit_) delete qApp;
 }
 
-void InitializeFonts();  // Fonts.cpp
 
 namespace {
 // The desktop's own style, with the tighter metrics of the classic controls the
@@ -52,6 +65,26 @@ class ClassicMetricsStyle : public QProxyStyle {
       default: return QProxyStyle::pixelMetric(m, o, w);
     }
   }
+  // A group box's frame is the classic etched one, a sunken ring with a
+  // raised one inside: drawn here rather than from the style's picture, whose
+  // loading made the toolkit load every image plugin it has at start.
+  void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    if (e != PE_FrameGroupBox || !o) {
+      QProxyStyle::drawPrimitive(e, o, p, w);
+      return;
+    }
+    const QColor shadow = o->palette.color(QPalette::Dark), light = o->palette.color(QPalette::Light);
+    auto fill = [p](const TRect& side, const QColor& c) { p->fillRect(QRect(side.Left, side.Top, side.Width(), side.Height()), c); };
+    // The frame starts under the title, where the style's own frame starts.
+    constexpr int kTitleGap = 3;  // px
+    const auto* box = qobject_cast<const QGroupBox*>(w);
+    const bool titled = !box || !box->title().isEmpty();
+    const int top = titled ? std::max(pixelMetric(PM_ExclusiveIndicatorHeight, o, w), o->fontMetrics.height()) + kTitleGap
+                           : kTitleGap;
+    const QRect r = o->rect.adjusted(0, top, 0, 0);
+    Frame3D(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), BF_RECT, shadow, light, fill);
+    Frame3D(Rect(r.left() + 1, r.top() + 1, r.right(), r.bottom()), BF_RECT, light, shadow, fill);
+  }
 };
 }  // namespace
 
@@ -61,13 +94,15 @@ class ClassicMetricsStyle : public QProxyStyle {
 constexpr const char* kNoSettings = "/proc/velmora-keeps-no-settings";
 
 void TApplication::Initialize() {
+  if (fontConfigReady_.valid()) fontConfigReady_.get();
   for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, QString::fromLatin1(kNoSettings));
   QApplication::setStyle(new ClassicMetricsStyle);
   InitializeFonts();
   QIcon icon;
   // The larger pictures serve scaled screens; each is drawn for its size.
-  for (int size : {16, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icon%1.png").arg(size), QSize(size, size));
+  for (int size : {16, 32, 48, 64, 128})
+    icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/icon%1.png").arg(size))));
   QApplication::setWindowIcon(icon);
 }
 

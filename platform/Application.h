@@ -2,6 +2,7 @@
 // screen object (its size, the cursor table, the windows that exist).
 #pragma once
 
+#include <future>
 #include <map>
 #include <vector>
 
@@ -41,6 +42,7 @@ class TApplication : public TComponent {
 
  private:
   bool keepClipboard_ = true;
+  std::future<void> fontConfigReady_;
   String title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <cmath>
 
 #include "Graphics.h"
@@ -76,6 +77,11 @@ struct TImageDC : TDeviceContext {
   double scale = 1.0;
   QImage* Surface() override { return image.isNull() ? nullptr : &image; }
 };
+
+// A PNG picture of the program's resources (or a file), read by the toolkit's
+// own PNG reader: naming the format keeps the toolkit from loading every
+// image plugin it has to ask whether it knows the file. Null when missing.
+QImage ReadPng(const QString& name);
 
 // The pixels of a bitmap (the layer's and the tests' way in).
 inline QImage& ImageOf(TBitmap& b) { return static_cast<TImageDC*>(b.Canvas()->Handle())->image; }

@@ -76,10 +76,10 @@ bool TImage::LoadPicture(const std::string& resource) {
   // On a scaled screen a picture drawn twice as large (name@2x.png), where
   // there is one, takes the place of the plain one.
   if (ScaleFactor() > 1.0 && name.endsWith(QLatin1String(".png"))) {
-    img = QImage(name.chopped(4) + QStringLiteral("@2x.png"));
+    img = ReadPng(name.chopped(4) + QStringLiteral("@2x.png"));
     if (!img.isNull()) img.setDevicePixelRatio(2.0);
   }
-  if (img.isNull()) img = QImage(name);
+  if (img.isNull()) img = ReadPng(name);
   if (img.isNull()) return false;
   const qreal ratio = img.devicePixelRatio();
   picture_ = std::make_unique<TPicture>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -295,8 +296,14 @@ void TBitmap::Reallocate(int w, int h, double scale) {
   dc->image = std::move(next);
 }
 
+QImage ReadPng(const QString& name) {
+  QImageReader reader(name, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 bool TBitmap::LoadFromResource(const std::string& path) {
-  QImage loaded(QString::fromStdString(path));
+  const QImage loaded = ReadPng(QString::fromStdString(path));
   if (loaded.isNull()) return false;
   static_cast<TImageDC*>(dc_.get())->image = loaded.convertToFormat(QImage::Format_RGB32);
   static_cast<TImageDC*>(dc_.get())->width = loaded.width();
