@@ -93,17 +93,28 @@ class ClassicMetricsStyle : public QProxyStyle {
 // user-scope settings go to a place that can be neither read nor created.
 constexpr const char* kNoSettings = "/proc/velmora-keeps-no-settings";
 
+// The window's icon goes to the X server with every picture it holds, and the
+// 128-pixel one alone is 64 kB: on an unscaled screen that transfer was a
+// tenth of the start. So the larger pictures come only where they are drawn:
+// up to the first size that covers the 48-pixel slot at the screen's ratio.
+QIcon ProgramIcon(qreal ratio) {
+  QIcon icon;
+  constexpr int kLargestUnscaled = 48;  // px
+  for (int size : {16, 32, 48, 64, 128}) {
+    // Each picture is drawn for its size, not scaled from another.
+    icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/icon%1.png").arg(size))));
+    if (size >= kLargestUnscaled * ratio) break;
+  }
+  return icon;
+}
+
 void TApplication::Initialize() {
   if (fontConfigReady_.valid()) fontConfigReady_.get();
   for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, QString::fromLatin1(kNoSettings));
   QApplication::setStyle(new ClassicMetricsStyle);
   InitializeFonts();
-  QIcon icon;
-  // The larger pictures serve scaled screens; each is drawn for its size.
-  for (int size : {16, 32, 48, 64, 128})
-    icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/icon%1.png").arg(size))));
-  QApplication::setWindowIcon(icon);
+  QApplication::setWindowIcon(ProgramIcon(qApp->devicePixelRatio()));
 }
 
 void TApplication::SetTitle(const String& t) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +29,9 @@ class IControlHost {
 };
 
 TControl* ControlOf(const QWidget* w);
+
+// The program's icon for screens whose largest device pixel ratio is `ratio`.
+QIcon ProgramIcon(qreal ratio);
 // The native widget of a control (the layer's and the tests' way in).
 inline QWidget* WidgetOf(const TControl* c);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);

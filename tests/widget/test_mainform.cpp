@@ -110,6 +110,8 @@ TEST_F(MainFormTest, WindowSettings) {
 
 TEST(ProgramIcon, ThreeRampBandsInThreeSizes) {
   const QIcon icon = QApplication::windowIcon();
+  // Unscaled, the window carries the three pictures and no larger ones.
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
   for (int size : {16, 32, 48}) {
     const QImage img = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(img.size(), QSize(size, size));
@@ -128,6 +130,22 @@ TEST(ProgramIcon, ThreeRampBandsInThreeSizes) {
   EXPECT_EQ(QColor(img32.pixel(31, 11)).green(), 255);
   EXPECT_EQ(QColor(img32.pixel(31, 20)).green(), 255);
   EXPECT_EQ(QColor(img32.pixel(31, 21)).blue(), 255);
+}
+
+// On a scaled screen the icon goes up to the first picture that covers the
+// 48-pixel slot at that ratio, each drawn for its own size.
+TEST(ProgramIcon, LargerPicturesServeScaledScreens) {
+  const struct { qreal ratio; int largest; } cases[] = {{1.0, 48}, {1.25, 64}, {1.5, 128}, {2.0, 128}, {3.0, 128}};
+  for (const auto& c : cases) {
+    const QList<QSize> sizes = ProgramIcon(c.ratio).availableSizes();
+    ASSERT_FALSE(sizes.isEmpty()) << c.ratio;
+    EXPECT_EQ(sizes.first(), QSize(16, 16)) << c.ratio;
+    EXPECT_EQ(sizes.last(), QSize(c.largest, c.largest)) << c.ratio;
+  }
+  const QImage big = ProgramIcon(2.0).pixmap(QSize(128, 128)).toImage();
+  ASSERT_EQ(big.size(), QSize(128, 128));
+  EXPECT_EQ(QColor(big.pixel(127, 0)).red(), 255);
+  EXPECT_EQ(QColor(big.pixel(127, 127)).blue(), 255);
 }
 
 TEST(ProgramSettings, ToolkitDialogsRememberNothingBetweenRuns) {

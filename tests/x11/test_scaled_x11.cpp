@@ -6,6 +6,7 @@
 // scale, and text is drawn at the scaled size.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcessEnvironment>
@@ -186,6 +187,13 @@ std::pair<int, int> CaptionInk(bool scaled) {
                  QPoint(x + Device(l + w - 4, scale) - 1, y + Device(t + h - 4, scale) - 1));
   };
   return {InkHeight(shot, inside(384, 140, 77, 38)), InkHeight(shot, inside(8, 52, 64, 38))};
+}
+
+// The window's icon holds a picture drawn for the scaled 48-pixel slot.
+TEST(ScaledIcon, ThePicturesReachTheScaledSize) {
+  const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+  ASSERT_FALSE(sizes.isEmpty());
+  EXPECT_GE(sizes.last().width(), 48 * Scale());
 }
 
 TEST(ScaledText, CaptionsAreDrawnAtTheScaledSize) {
