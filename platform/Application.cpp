@@ -20,7 +20,6 @@
 #include "WinApi_p.h"
 
 void InitializeFonts();        // Fonts.cpp
-void WarmFontConfiguration();  // Fonts.cpp
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -28,10 +27,6 @@ TScreen* Screen = nullptr;
 // ---- application ---------------------------------------------------------------
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
-  // Reading the font configuration takes a good part of the start; it runs
-  // beside the toolkit's own start-up and is joined before the first font is
-  // needed (Initialize).
-  fontConfigReady_ = std::async(std::launch::async, [] { WarmFontConfiguration(); });
   if (!qApp) {
     new QApplication(argc, argv);
     ownsToolkit_ = true;
@@ -109,7 +104,6 @@ QIcon ProgramIcon(qreal ratio) {
 }
 
 void TApplication::Initialize() {
-  if (fontConfigReady_.valid()) fontConfigReady_.get();
   for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, QString::fromLatin1(kNoSettings));
   QApplication::setStyle(new ClassicMetricsStyle);

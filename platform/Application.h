@@ -2,7 +2,6 @@
 // screen object (its size, the cursor table, the windows that exist).
 #pragma once
 
-#include <future>
 #include <map>
 #include <vector>
 
@@ -42,7 +41,6 @@ class TApplication : public TComponent {
 
  private:
   bool keepClipboard_ = true;
-  std::future<void> fontConfigReady_;
   String title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

@@ -4,17 +4,12 @@
 #include <QGuiApplication>
 #include <QFontDatabase>
 #include <QStringList>
-#include <fontconfig/fontconfig.h>
 
 #include "QtHost_p.h"
 
 #ifndef VELMORA_WINE_FONT_DIR
 #define VELMORA_WINE_FONT_DIR "/usr/share/wine/fonts"
 #endif
-
-// The system's font configuration, read once for the process; the toolkit
-// finds it ready when it first looks for a font.
-void WarmFontConfiguration() { FcInit(); }
 
 void InitializeFonts() {
   static bool done = false;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-xfixes0-dev libfontconfig-dev
+  cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-xfixes0-dev
   libgtest-dev libbenchmark-dev
   # run: the X and Wayland platform plugins, the fonts the layouts resolve to,
   # and wl-copy, which keeps a copy on a Wayland desktop after the program exits
