@@ -2,7 +2,8 @@
 # Start-up time to the main window mapped (the X server's MapNotify, caught by
 # bench/startmap, no polling), resident memory after start, and CPU used while
 # idle: Velmora against a bare Qt window of the same size, run alternately in
-# the same session. Usage: bench/startup.sh [build folder] [runs]
+# the same session, and against that window showing one label (what any
+# window with text pays the toolkit). Usage: bench/startup.sh [build folder] [runs]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-9}
@@ -16,19 +17,25 @@ app="$build/app/velmora"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
 
-bare_ms=(); bare_kb=(); app_ms=(); app_kb=()
+bare_ms=(); bare_kb=(); label_ms=(); label_kb=(); app_ms=(); app_kb=()
 "$startmap" "$bare" >/dev/null; "$startmap" "$app" >/dev/null  # warm the caches once, unmeasured
 for _ in $(seq "$runs"); do
   out=$("$startmap" -s 1000 "$bare"); bare_ms+=("$(echo "$out" | field map_ms)"); bare_kb+=("$(echo "$out" | field rss_kb)")
   out=$("$startmap" -s 1000 "$app"); app_ms+=("$(echo "$out" | field map_ms)"); app_kb+=("$(echo "$out" | field rss_kb)")
+  out=$("$startmap" -s 1000 "$bare" label); label_ms+=("$(echo "$out" | field map_ms)"); label_kb+=("$(echo "$out" | field rss_kb)")
 done
 bm=$(printf '%s\n' "${bare_ms[@]}" | median); bk=$(printf '%s\n' "${bare_kb[@]}" | median)
+lm=$(printf '%s\n' "${label_ms[@]}" | median); lk=$(printf '%s\n' "${label_kb[@]}" | median)
 am=$(printf '%s\n' "${app_ms[@]}" | median); ak=$(printf '%s\n' "${app_kb[@]}" | median)
+ratio() { awk "BEGIN{printf \"%.2f\", $1/$2}"; }
 echo "runs: $runs each, alternating"
-echo "velmora map_ms: ${app_ms[*]}"
-echo "bare    map_ms: ${bare_ms[*]}"
-echo "start to window mapped (median): velmora ${am} ms, bare Qt window ${bm} ms; ratio $(awk "BEGIN{printf \"%.2f\", $am/$bm}") (budget 1.3)"
-echo "resident memory after start (median): velmora ${ak} kB, bare Qt window ${bk} kB; ratio $(awk "BEGIN{printf \"%.2f\", $ak/$bk}") (budget 1.15)"
+echo "velmora     map_ms: ${app_ms[*]}"
+echo "bare        map_ms: ${bare_ms[*]}"
+echo "bare+label  map_ms: ${label_ms[*]}"
+echo "start to window mapped (median): velmora ${am} ms, bare Qt window ${bm} ms; ratio $(ratio "$am" "$bm") (budget 1.3)"
+echo "resident memory after start (median): velmora ${ak} kB, bare Qt window ${bk} kB; ratio $(ratio "$ak" "$bk") (budget 1.15)"
+echo "the same bare window with one label: ${lm} ms, ratio $(ratio "$lm" "$bm"); ${lk} kB, ratio $(ratio "$lk" "$bk")"
+echo "velmora against the window with one label: start $(ratio "$am" "$lm"), memory $(ratio "$ak" "$lk")"
 
 # Idle: no timer runs and no CPU is used while nobody touches the program.
 "$app" >/dev/null 2>&1 &
