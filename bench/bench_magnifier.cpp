@@ -5,31 +5,11 @@
 // compared with the last one, three writes that change nothing. And a tick
 // whose view changes every time (the same read, every pixel but the sampled
 // one altered): the view drawn again and put on the screen.
-#include <benchmark/benchmark.h>
-#include <xcb/xcb.h>
-
-#include <cstdio>
-#include <cstdlib>
-
-#include "OstrelMain.h"
-#include "WinApi.h"
+#include "DragBench.h"
 
 namespace {
 
-TMainForm* form = nullptr;
-
-void BM_RawViewRead(benchmark::State& state) {
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  for (auto _ : state) {
-    auto* r = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 5, 5, kMagnifierSpan, kMagnifierSpan, ~0u), nullptr);
-    benchmark::DoNotOptimize(r);
-    std::free(r);
-  }
-  xcb_disconnect(c);
-}
+void BM_RawViewRead(benchmark::State& state) { RawRootRead(state, kMagnifierSpan, kMagnifierSpan); }
 BENCHMARK(BM_RawViewRead);
 
 void BM_TickViewUnchanged(benchmark::State& state) {
@@ -65,52 +45,29 @@ void BM_TickViewChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_TickViewChanges);
 
-struct Reporter : benchmark::ConsoleReporter {
-  double raw = 0, unchanged = 0, changes = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.benchmark_name() == "BM_RawViewRead") raw = r.GetAdjustedRealTime();
-      if (r.benchmark_name() == "BM_TickViewUnchanged") unchanged = r.GetAdjustedRealTime();
-      if (r.benchmark_name() == "BM_TickViewChanges") changes = r.GetAdjustedRealTime();
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "needs an X display (run under xvfb-run -a)\n");
-    return 1;
-  }
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  TApplication app(argc, argv);
-  Application->Initialize();
-  Application->SetKeepClipboardOnExit(false);
-  TMainForm mainForm(nullptr);
-  form = &mainForm;
-  mainForm.Show();
-  Application->ProcessMessages();
-  // As during a drag with the magnifier: the picture hidden, so ticks write
-  // what they sample, the mouse captured, the magnifier shown; the pointer
-  // over the red bar, so the view holds more than one colour.
-  const TPoint bar = mainForm.RedBox->ClientToScreen(Point(64, 3));
-  SetCursorPos(bar.X, bar.Y);
-  mainForm.Image1->Hide();
-  SetCapture(mainForm.Handle());
-  mainForm.Magnifier1->Show();
-  HDC dc = GetWindowDC(GetDesktopWindow());
-  GetPixel(dc, 0, 0);  // the platform's reader made, for the altered one to wrap
-  ReleaseDC(GetDesktopWindow(), dc);
-  benchmark::Initialize(&argc, argv);
-  Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.raw > 0)
-    std::printf("tick with the magnifier, view unchanged: %.1f us; raw 11 x 11 read: %.1f us; ratio %.2f (budget 2)\n"
-                "tick with the magnifier, view changes (drawn and sent): %.1f us; ratio %.2f\n",
-                reporter.unchanged / 1000, reporter.raw / 1000, reporter.unchanged / reporter.raw,
-                reporter.changes / 1000, reporter.changes / reporter.raw);
-  benchmark::Shutdown();
-  return 0;
+  return RunDragBenchmarks(
+      argc, argv,
+      [](TMainForm& f) {
+        // As during a drag with the magnifier: the picture hidden, so ticks
+        // write what they sample, the mouse captured, the magnifier shown;
+        // the pointer over the red bar, so the view holds more than one colour.
+        const TPoint bar = f.RedBox->ClientToScreen(Point(64, 3));
+        SetCursorPos(bar.X, bar.Y);
+        f.Image1->Hide();
+        SetCapture(f.Handle());
+        f.Magnifier1->Show();
+        HDC dc = GetWindowDC(GetDesktopWindow());
+        GetPixel(dc, 0, 0);  // the platform's reader made, for the altered one to wrap
+        ReleaseDC(GetDesktopWindow(), dc);
+      },
+      [](const TimesByName& t) {
+        const double raw = t["BM_RawViewRead"], unchanged = t["BM_TickViewUnchanged"], changes = t["BM_TickViewChanges"];
+        if (raw > 0)
+          std::printf("tick with the magnifier, view unchanged: %.1f us; raw 11 x 11 read: %.1f us; ratio %.2f (budget 2)\n"
+                      "tick with the magnifier, view changes (drawn and sent): %.1f us; ratio %.2f\n",
+                      unchanged / 1000, raw / 1000, unchanged / raw, changes / 1000, changes / raw);
+      });
 }

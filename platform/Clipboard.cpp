@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +19,7 @@
 
 #include "Session.h"
 #include "WaylandClipboard_p.h"
+#include "WinApi_p.h"
 
 namespace {
 
@@ -214,9 +214,7 @@ void KeepClipboardAfterExit() {
     HandToWaylandClipboard(text.toUtf8().toStdString());
     return;
   }
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = ToolkitX11Connection();
   if (!c) return;
   if (ClipboardManagerRuns(c)) return;  // the toolkit hands it over as it shuts down
   HandTextToKeeper(KeeperPath(), text.toStdString());

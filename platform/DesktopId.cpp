@@ -7,10 +7,10 @@
 #include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include "Forms.h"
+#include "WinApi_p.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ class WindowClassSetter : public QObject {
 
  private:
   void SetClass(xcb_window_t window) const {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = ToolkitX11Connection();
     if (!c) return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         static_cast<uint32_t>(wmClass_.size()), wmClass_.constData());

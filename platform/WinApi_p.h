@@ -11,6 +11,11 @@
 #include "WinApi.h"
 
 class QScreen;
+struct xcb_connection_t;
+
+// The toolkit's own X connection, or null when the program does not run on
+// X11 (natively on Wayland, say).
+xcb_connection_t* ToolkitX11Connection();
 
 IScreenReader& CurrentScreenReader();
 

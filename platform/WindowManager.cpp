@@ -4,11 +4,12 @@
 // its outer frame without a visible jump.
 #include "WindowManager_p.h"
 
+#include "WinApi_p.h"
+
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <cmath>
@@ -37,11 +38,6 @@ struct Atoms {
 struct FreeReply {
   void operator()(void* p) const { std::free(p); }
 };
-
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
 
 const Atoms& AtomsOf(xcb_connection_t* c) {
   static xcb_connection_t* interned = nullptr;
@@ -105,7 +101,7 @@ QMargins Logical(const std::vector<uint32_t>& e, const QWindow* window) {
 }  // namespace
 
 QMargins FrameBeforeMap(QWindow* window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = ToolkitX11Connection();
   if (!c || !window) return {};
   const auto w = static_cast<xcb_window_t>(window->winId());
   const Atoms& a = AtomsOf(c);
@@ -135,7 +131,7 @@ QMargins FrameBeforeMap(QWindow* window) {
 }
 
 QMargins CurrentFrame(QWindow* window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = ToolkitX11Connection();
   if (!c || !window || !window->handle()) return {};
   const Atoms& a = AtomsOf(c);
   return Logical(Property32(c, static_cast<xcb_window_t>(window->winId()), a.frameExtents, XCB_ATOM_CARDINAL, 4),
@@ -143,7 +139,7 @@ QMargins CurrentFrame(QWindow* window) {
 }
 
 void MarkFixedSize(QWindow* window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = ToolkitX11Connection();
   if (!c || !window) return;
   const auto w = static_cast<xcb_window_t>(window->winId());
   const Atoms& a = AtomsOf(c);

@@ -55,18 +55,8 @@ class X11ScreenReader : public IScreenReader {
     xcb_get_image_reply_t* reply = xcb_get_image_reply(c_, cookie, &error);
     if (error) std::free(error);
     if (!reply) return CLR_INVALID;
-    const uint8_t* data = xcb_get_image_data(reply);
-    const int length = xcb_get_image_data_length(reply);
-    DWORD result = CLR_INVALID;
-    if (length >= bytes_) {
-      uint32_t v = 0;
-      for (int i = 0; i < bytes_; ++i) {
-        const uint32_t byte = data[msbFirst_ ? i : bytes_ - 1 - i];
-        v = (v << 8) | byte;
-      }
-      result = static_cast<DWORD>(RGB(static_cast<int>(To8(v, red_)), static_cast<int>(To8(v, green_)),
-                                      static_cast<int>(To8(v, blue_))));
-    }
+    const DWORD result =
+        xcb_get_image_data_length(reply) >= bytes_ ? Decode(xcb_get_image_data(reply)) : CLR_INVALID;
     std::free(reply);
     return result;
   }
@@ -147,14 +137,26 @@ class X11ScreenReader : public IScreenReader {
 
 }  // namespace
 
-std::unique_ptr<IScreenReader> MakeX11ScreenReader() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+xcb_connection_t* ToolkitX11Connection() {
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  if (!c) return nullptr;
-  const xcb_setup_t* setup = xcb_get_setup(c);
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+  return x11 ? x11->connection() : nullptr;
+}
+
+namespace {
+// The first screen of the toolkit's X connection, or null without one.
+const xcb_screen_t* ToolkitX11Screen(xcb_connection_t** connection) {
+  xcb_connection_t* c = ToolkitX11Connection();
+  if (connection) *connection = c;
+  return c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
+}
+}  // namespace
+
+std::unique_ptr<IScreenReader> MakeX11ScreenReader() {
+  xcb_connection_t* c = nullptr;
+  const xcb_screen_t* screen = ToolkitX11Screen(&c);
   if (!screen) return nullptr;
+  const xcb_setup_t* setup = xcb_get_setup(c);
   const xcb_visualtype_t* visual = nullptr;
   for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem && !visual; xcb_depth_next(&d))
     for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
@@ -168,16 +170,14 @@ std::unique_ptr<IScreenReader> MakeX11ScreenReader() {
   if (!visual || (bpp != 16 && bpp != 24 && bpp != 32)) return nullptr;
   auto reader =
       std::make_unique<X11ScreenReader>(c, screen, visual, bpp, setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST);
-  if (Display* display = x11->display()) reader->displayName = QByteArray(DisplayString(display));
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (Display* display = x11 ? x11->display() : nullptr) reader->displayName = QByteArray(DisplayString(display));
   return reader;
 }
 
 bool QueryPointerOnX11(QPoint& physical) {
-  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  if (!c) return false;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_connection_t* c = nullptr;
+  const xcb_screen_t* screen = ToolkitX11Screen(&c);
   if (!screen) return false;
   xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
   if (!r) return false;
@@ -187,11 +187,8 @@ bool QueryPointerOnX11(QPoint& physical) {
 }
 
 bool WarpPointerOnX11(QPoint physical) {
-  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  if (!c) return false;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_connection_t* c = nullptr;
+  const xcb_screen_t* screen = ToolkitX11Screen(&c);
   if (!screen) return false;
   const auto clamp16 = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
   xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, clamp16(physical.x()), clamp16(physical.y()));
@@ -200,10 +197,7 @@ bool WarpPointerOnX11(QPoint physical) {
 }
 
 bool X11RootSize(QSize& size) {
-  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  const xcb_screen_t* screen = c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
+  const xcb_screen_t* screen = ToolkitX11Screen(nullptr);
   if (!screen) return false;
   size = QSize(screen->width_in_pixels, screen->height_in_pixels);
   return true;

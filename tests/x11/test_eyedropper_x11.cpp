@@ -16,6 +16,7 @@
 #include "OstrelMain.h"
 #include "WinApi.h"
 #include "ShownCursor.h"
+#include "StripesFixture.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
 
@@ -33,39 +34,9 @@ const char* const kCursorRows[] = {
     "....#oooo#......................", "....#ooo#.......................", "....####........................",
 };
 
-constexpr TColor kStripes[3] = {RGB(10, 200, 30), RGB(250, 128, 5), RGB(1, 2, 3)};
-constexpr int kStripeWidth = 100, kStripeHeight = 120;
-constexpr int kStripesLeft = 20, kStripesTop = 20;  // screen position of the other program's window
-
-struct Eyedropper : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
-  KnownColoursWindow other;
-
-  void SetUp() override {
-    ASSERT_TRUE(other.Show(kStripes, kStripeWidth, kStripeHeight, kStripesLeft, kStripesTop));
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
-    Settle();
-  }
-  void TearDown() override {
-    Xdotool({"mouseup", "1"});
-    if (form) form->Close();
-    form.reset();
-  }
-
+struct Eyedropper : MainFormBesideStripes {
   // The centre of stripe i, where it shows on the screen.
   static TPoint Stripe(int i) { return Point(kStripesLeft + i * kStripeWidth + kStripeWidth / 2, kStripesTop + 60); }
-  static void MoveTo(TPoint p) { Xdotool({"mousemove", QString::number(p.X), QString::number(p.Y)}); }
-  TColor Channels() const {
-    return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position());
-  }
-  void PressOnPicture() {
-    MoveTo(form->Image1->ClientToScreen(Point(32, 19)));
-    Settle(100);
-    Xdotool({"mousedown", "1"});
-    Settle(100);
-  }
 };
 
 void ExpectEyedropperCursor(const char* where) {

@@ -17,6 +17,7 @@
 
 #include "OstrelMain.h"
 #include "ShownCursor.h"
+#include "StripesFixture.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
 
@@ -25,37 +26,15 @@ namespace {
 double Scale() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
 int Device(int logical, double s) { return static_cast<int>(std::floor(logical * s + 0.5)); }
 
-constexpr TColor kStripes[3] = {RGB(10, 200, 30), RGB(250, 128, 5), RGB(1, 2, 3)};
-constexpr int kStripeWidth = 100, kStripeHeight = 120;  // physical pixels: another program's, unscaled
-constexpr int kStripesLeft = 20, kStripesTop = 20;
-
-struct Scaled : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
-  KnownColoursWindow other;
-
+struct Scaled : MainFormBesideStripes {
   void SetUp() override {
     ASSERT_GT(Scale(), 1.0) << "this file runs on a scaled screen";
-    ASSERT_TRUE(other.Show(kStripes, kStripeWidth, kStripeHeight, kStripesLeft, kStripesTop));
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
-    Settle();
+    MainFormBesideStripes::SetUp();
   }
-  void TearDown() override {
-    Xdotool({"mouseup", "1"});
-    if (form) form->Close();
-    form.reset();
-  }
-  TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }
-  static void MoveTo(int x, int y) { Xdotool({"mousemove", QString::number(x), QString::number(y)}); }
 };
 
 TEST_F(Scaled, TheEyedropperSamplesThePhysicalPixelUnderThePointer) {
-  const TPoint picture = form->Image1->ClientToScreen(Point(32, 19));
-  MoveTo(picture.X, picture.Y);
-  Settle(100);
-  Xdotool({"mousedown", "1"});
-  Settle(100);
+  PressOnPicture();
   ASSERT_FALSE(form->Image1->Visible());
   // Stripe centres, then the last and first pixel on each side of a boundary:
   // a position rounded to the toolkit's device-independent pixels would land
@@ -77,11 +56,8 @@ TEST_F(Scaled, TheEyedropperSamplesThePhysicalPixelUnderThePointer) {
 }
 
 TEST_F(Scaled, TheCursorIsDrawnAtTheScreensScaleWithItsHotSpot) {
-  const TPoint picture = form->Image1->ClientToScreen(Point(32, 19));
-  MoveTo(picture.X, picture.Y);
-  Settle(100);
-  Xdotool({"mousedown", "1"});
-  Settle(150);
+  PressOnPicture();
+  Settle(50);
   const ShownCursor shown = ReadShownCursor();
   Xdotool({"mouseup", "1"});
   const double s = Scale();
