@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
-# Installs whatever Debian packages the build, the program and the tests need
-# and are missing. Safe to run again: it installs nothing when all are there.
+# Installs the Debian packages a purpose needs and that are missing. Safe to
+# run again: it installs nothing when all are there.
+#   setup.sh run    what building and running the program needs (tools/run.sh)
+#   setup.sh test   that, and everything the test tiers and the package check
+#                   need on top (tools/test.sh, and so CI)
+# The run set never brings a compositor, window manager, clipboard manager,
+# validator or test tool onto a user's desktop: those change how a desktop
+# behaves (a second clipboard manager, a portal backend for the session).
 set -euo pipefail
 
-PACKAGES=(
+purpose=${1:-test}
+
+RUN_PACKAGES=(
   # build
   cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-xfixes0-dev
+  # run, as the program's package depends: the X platform plugin and the
+  # fonts the layouts resolve to
+  qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
+  # run, as the package recommends: the Wayland platform plugin, wl-copy
+  # (keeps a copy on a Wayland desktop after the program exits) and the
+  # desktop portal (picking from the screen on Wayland)
+  qt6-wayland wl-clipboard xdg-desktop-portal
+)
+
+TEST_PACKAGES=(
+  # the test and benchmark frameworks
   libgtest-dev libbenchmark-dev
-  # run: the X and Wayland platform plugins, the fonts the layouts resolve to,
-  # and wl-copy, which keeps a copy on a Wayland desktop after the program exits
-  qt6-qpa-plugins qt6-wayland fonts-wine fonts-liberation2 fonts-dejavu-core wl-clipboard
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
   # the same tests again under a window manager that frames its windows
@@ -23,6 +39,12 @@ PACKAGES=(
   # reads binaries with file), lintian, and finding our processes (procps)
   desktop-file-utils appstream dpkg-dev file lintian procps
 )
+
+case $purpose in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

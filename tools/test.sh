@@ -7,7 +7,7 @@
 # Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -15,7 +15,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 run_suite() {  # build folder, extra cmake options...
   local dir=$1; shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  # Tests and benchmarks on, whatever an earlier tools/run.sh left in the cache.
+  cmake -S . -B "$dir" -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   (cd "$dir" && ctest --output-on-failure -L 'unit|widget')
   # The x11 tier gets an X server of its own, with no window manager.
