@@ -44,15 +44,16 @@ void TMainForm::FormCreate(TObject*) {
   BoxBuf->SetHeight(1);
   RadioGroup1->SetItemIndex(0);
   Magnifier1 = new TMagnifier(this);
-  // No program may read the screen of a Wayland session: there a press on the
-  // eyedropper asks the desktop to let the user pick, in place of the drag.
+  // No program may read the live screen of a Wayland session: there a press
+  // on the eyedropper aims over a still image of it, in place of the drag.
   if (TScreenColorPicker::Needed()) {
     ScreenColorPicker1 = new TScreenColorPicker(this);
     ScreenColorPicker1->OnPick = [this](TObject* s, TScreenPickResult r, TColor c) { ScreenColorPicker1Pick(s, r, c); };
+    ScreenColorPicker1->OnAim = [this](TObject* s, TColor c) { ScreenColorPicker1Aim(s, c); };
+    ScreenColorPicker1->SetCursor(LoadCursorW(HInstance, u"eye_dropper1"));
     Image1->SetDragMode(TDragMode::dmManual);
-  } else {
-    CreatePickMenu();
   }
+  CreatePickMenu();
   Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     Image1MouseDown(s, b, sh, x, y);
   };
@@ -189,26 +190,43 @@ void TMainForm::Image1EndDrag(TObject*, TObject*, int, int) {
 }
 
 void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-  if (Button == TMouseButton::mbLeft && ScreenColorPicker1) ScreenColorPicker1->Execute(this);
+  if (Button == TMouseButton::mbLeft && ScreenColorPicker1) {
+    colorBeforeAim_ = RGB(TrackR->Position(), TrackG->Position(), TrackB->Position());
+    aimWrote_ = false;
+    ScreenColorPicker1->SetSampleSize(SampleSize());
+    ScreenColorPicker1->SetShowMagnifier(MagnifierItem->Checked());
+    ScreenColorPicker1->Execute(this);
+  }
   if (Button == TMouseButton::mbRight && PickMenu) {
     const TPoint at = Image1->ClientToScreen(Point(X, Y));
     PickMenu->Popup(at.X, at.Y);
   }
 }
 
+// Each colour aimed at over the screen's image goes in at once, as a drag's ticks do.
+void TMainForm::ScreenColorPicker1Aim(TObject*, TColor Color) {
+  aimWrote_ = true;
+  WriteChannels(Color);
+}
+
 void TMainForm::ScreenColorPicker1Pick(TObject*, TScreenPickResult Result, TColor Color) {
   switch (Result) {
     case TScreenPickResult::spPicked: WriteChannels(Color); break;
+    case TScreenPickResult::spCancelled:
+      // Called off: the colour the channels had at the press comes back.
+      if (aimWrote_) WriteChannels(colorBeforeAim_);
+      break;
     case TScreenPickResult::spUnavailable:
       if (portalMissingShown_) break;
       portalMissingShown_ = true;
-      MessageDlg(u"Picking a colour from the screen needs the desktop portal on this session, and none that "
-                 u"can pick colours is running. Install xdg-desktop-portal and the portal of your desktop, "
-                 u"then try again.",
+      MessageDlg(u"Picking a colour from the screen needs the desktop portal on this session, or a way to "
+                 u"take an image of the screen, and neither could be found. Install " +
+                     TScreenColorPicker::WhatPicksHere() + u", then try again.",
                  TMsgDlgType::mtInformation, mbOK, 0);
       break;
-    default: break;  // cancelled or failed: the colour stays
+    default: break;  // failed: the colour stays
   }
+  aimWrote_ = false;
 }
 
 // ---- clipboard -------------------------------------------------------------------

@@ -94,6 +94,7 @@ class TMainForm : public TForm {
   void Image1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ScreenColorPicker1Pick(TObject* Sender, TScreenPickResult Result, TColor Color);
+  void ScreenColorPicker1Aim(TObject* Sender, TColor Color);
   void DelphiColorsBtnClick(TObject* Sender);
 
   // Draws gradient bar 1 (red), 2 (green) or 3 (blue); any other number draws nothing.
@@ -108,6 +109,8 @@ class TMainForm : public TForm {
   void WriteChannels(TColor Color);
   void CreatePickMenu();
   bool portalMissingShown_ = false;  // the message that the portal is missing, once per run
+  TColor colorBeforeAim_ = clBlack;  // what a called-off aim over the screen's image puts back
+  bool aimWrote_ = false;            // the aim has written a colour since the press
 };
 
 extern TMainForm* MainForm;

@@ -90,6 +90,54 @@ void Ring(QPainter& p, const QRect& outer, int width, QRgb colour) {
 
 }  // namespace
 
+QImage MagnifierFace(const TPixelBlock& block, DWORD sample, double scale) {
+  const TMagnifierLayout l = MagnifierLayout(scale);
+  QImage face(l.Width, l.Height, QImage::Format_RGB32);
+  face.fill(kFrame);
+  QPainter p(&face);
+  const int half = kMagnifierSpan / 2;
+  for (int j = 0; j < kMagnifierSpan; ++j)
+    for (int i = 0; i < kMagnifierSpan; ++i) {
+      const QRect cell(l.GridLeft + i * l.Block, l.GridTop + j * l.Block, l.Block, l.Block);
+      const DWORD c = block.At(block.Left + i, block.Top + j);
+      if (c != CLR_INVALID) {
+        p.fillRect(cell, QColor(ToRgb(c)));
+        continue;
+      }
+      const int q = l.Block / 2;
+      for (int k = 0; k < 4; ++k)
+        p.fillRect(QRect(cell.left() + (k % 2) * q, cell.top() + (k / 2) * q, k % 2 ? l.Block - q : q,
+                         k / 2 ? l.Block - q : q),
+                   QColor(kOffScreen[(k + k / 2) % 2]));
+    }
+  // The centre block framed twice just outside it: first in a colour that
+  // contrasts with it, then in the opposite one, so the frame shows against
+  // any neighbours.
+  const DWORD centre = block.At(block.Left + half, block.Top + half);
+  const bool light = centre != CLR_INVALID &&
+                     299 * GetRValue(centre) + 587 * GetGValue(centre) + 114 * GetBValue(centre) >= 128 * 1000;
+  const QRgb inner = light ? 0xFF000000 : 0xFFFFFFFF, outer = light ? 0xFFFFFFFF : 0xFF000000;
+  const QRect centreCell(l.GridLeft + half * l.Block, l.GridTop + half * l.Block, l.Block, l.Block);
+  Ring(p, centreCell.adjusted(-l.Ring, -l.Ring, l.Ring, l.Ring), l.Ring, inner);
+  Ring(p, centreCell.adjusted(-2 * l.Ring, -2 * l.Ring, 2 * l.Ring, 2 * l.Ring), l.Ring, outer);
+  // Below the blocks: a swatch of the sample and its HTML text.
+  const int pad = std::max(1, l.TextHeight / 6);
+  const QRect swatch(l.GridLeft + pad, l.TextTop + pad, l.TextHeight - 2 * pad, l.TextHeight - 2 * pad);
+  p.fillRect(swatch, QColor(kSwatchEdge));
+  p.fillRect(swatch.adjusted(l.Ring, l.Ring, -l.Ring, -l.Ring), QColor(ToRgb(Shown(sample))));
+  QFont font(QStringLiteral("Liberation Mono"));
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(std::max(8, static_cast<int>(std::lround(12 * scale))));
+  font.setStyleStrategy(QFont::NoAntialias);
+  p.setFont(font);
+  p.setPen(QColor(kText));
+  p.drawText(QRect(swatch.right() + 1 + 2 * pad, l.TextTop, l.Width - swatch.right() - 1 - 2 * pad, l.TextHeight),
+             Qt::AlignVCenter | Qt::AlignLeft, HtmlOf(sample));
+  p.end();
+  face.setDevicePixelRatio(scale);
+  return face;
+}
+
 MagnifierWindow::MagnifierWindow()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
@@ -140,53 +188,7 @@ double MagnifierWindow::Place(QPoint hotSpot) {
   return scale;
 }
 
-void MagnifierWindow::Render(double scale) {
-  const TMagnifierLayout l = MagnifierLayout(scale);
-  QImage face(l.Width, l.Height, QImage::Format_RGB32);
-  face.fill(kFrame);
-  QPainter p(&face);
-  const int half = kMagnifierSpan / 2;
-  for (int j = 0; j < kMagnifierSpan; ++j)
-    for (int i = 0; i < kMagnifierSpan; ++i) {
-      const QRect cell(l.GridLeft + i * l.Block, l.GridTop + j * l.Block, l.Block, l.Block);
-      const DWORD c = block_.At(block_.Left + i, block_.Top + j);
-      if (c != CLR_INVALID) {
-        p.fillRect(cell, QColor(ToRgb(c)));
-        continue;
-      }
-      const int q = l.Block / 2;
-      for (int k = 0; k < 4; ++k)
-        p.fillRect(QRect(cell.left() + (k % 2) * q, cell.top() + (k / 2) * q, k % 2 ? l.Block - q : q,
-                         k / 2 ? l.Block - q : q),
-                   QColor(kOffScreen[(k + k / 2) % 2]));
-    }
-  // The centre block framed twice just outside it: first in a colour that
-  // contrasts with it, then in the opposite one, so the frame shows against
-  // any neighbours.
-  const DWORD centre = block_.At(block_.Left + half, block_.Top + half);
-  const bool light = centre != CLR_INVALID &&
-                     299 * GetRValue(centre) + 587 * GetGValue(centre) + 114 * GetBValue(centre) >= 128 * 1000;
-  const QRgb inner = light ? 0xFF000000 : 0xFFFFFFFF, outer = light ? 0xFFFFFFFF : 0xFF000000;
-  const QRect centreCell(l.GridLeft + half * l.Block, l.GridTop + half * l.Block, l.Block, l.Block);
-  Ring(p, centreCell.adjusted(-l.Ring, -l.Ring, l.Ring, l.Ring), l.Ring, inner);
-  Ring(p, centreCell.adjusted(-2 * l.Ring, -2 * l.Ring, 2 * l.Ring, 2 * l.Ring), l.Ring, outer);
-  // Below the blocks: a swatch of the sample and its HTML text.
-  const int pad = std::max(1, l.TextHeight / 6);
-  const QRect swatch(l.GridLeft + pad, l.TextTop + pad, l.TextHeight - 2 * pad, l.TextHeight - 2 * pad);
-  p.fillRect(swatch, QColor(kSwatchEdge));
-  p.fillRect(swatch.adjusted(l.Ring, l.Ring, -l.Ring, -l.Ring), QColor(ToRgb(Shown(sample_))));
-  QFont font(QStringLiteral("Liberation Mono"));
-  font.setStyleHint(QFont::Monospace);
-  font.setPixelSize(std::max(8, static_cast<int>(std::lround(12 * scale))));
-  font.setStyleStrategy(QFont::NoAntialias);
-  p.setFont(font);
-  p.setPen(QColor(kText));
-  p.drawText(QRect(swatch.right() + 1 + 2 * pad, l.TextTop, l.Width - swatch.right() - 1 - 2 * pad, l.TextHeight),
-             Qt::AlignVCenter | Qt::AlignLeft, HtmlOf(sample_));
-  p.end();
-  face.setDevicePixelRatio(scale);
-  face_ = std::move(face);
-}
+void MagnifierWindow::Render(double scale) { face_ = MagnifierFace(block_, sample_, scale); }
 
 void MagnifierWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -15,6 +15,11 @@ bool IsNudgeKey(const QKeyEvent& e);
 // Shift; false, with nothing moved, for any other key.
 bool NudgePointer(const QKeyEvent& e);
 
+// The magnifier's face for a block (kMagnifierSpan square centred on the hot
+// spot) and its sample, in device pixels of a screen at the scale: the
+// blocks, the centre framed, the sample's swatch and text below.
+QImage MagnifierFace(const TPixelBlock& block, DWORD sample, double scale);
+
 // A borderless window of its own beside the pointer that takes neither the
 // focus nor the pointer's input. Its face is drawn in device pixels, so each
 // block is sharp at any scale.

@@ -1,6 +1,9 @@
-// Picking a colour anywhere on the screen through the desktop portal: in a
-// Wayland session no program may read the screen's pixels, so the desktop
-// lets the user pick and tells the program the colour.
+// Picking a colour anywhere on the screen of a Wayland session, where no
+// program may read the screen's pixels. A press takes one still image of the
+// whole desktop (the compositor's screen copy, else the desktop portal's
+// screenshot) and the user aims over it, full-screen, with the magnifier,
+// the nudge and averaging, the colour told live. Where no image can be had,
+// the desktop portal lets the user pick and tells the program the colour.
 #pragma once
 
 #include <functional>
@@ -18,26 +21,44 @@ enum class TScreenPickResult {
   spUnavailable,  // no portal that can pick colours runs in this session
 };
 using TScreenPickEvent = std::function<void(TObject* Sender, TScreenPickResult Result, TColor Color)>;
+using TScreenAimEvent = std::function<void(TObject* Sender, TColor Color)>;
 
 class TScreenColorPicker : public TComponent {
  public:
   explicit TScreenColorPicker(TComponent* AOwner);
   ~TScreenColorPicker() override;
 
-  // Whether picking from the screen has to go through the portal here.
+  // Whether picking from the screen has to go this way here.
   static bool Needed();
-  // Asks the portal for a pick over Window and returns at once: OnPick tells
-  // the outcome later, unless Window has closed by then. A new call drops the
-  // request still under way, and its answer with it.
-  void Execute(TForm* Window);
-  // Whether a request is under way.
-  bool Pending() const;
+  // What to install for picking on this desktop, for a message when nothing
+  // could pick: a package name, or a short phrase naming them.
+  static String WhatPicksHere();
 
+  // Starts a pick over Window and returns at once: OnAim tells each colour
+  // aimed at over the still image, OnPick the outcome later, unless Window
+  // has closed by then. A new call drops the pick still under way.
+  void Execute(TForm* Window);
+  // Whether a pick is under way: the image being taken, aimed over, or the
+  // portal's own pick.
+  bool Pending() const;
+  // Whether the user is aiming over the still image right now.
+  bool Aiming() const;
+
+  // For the aim: the side of the averaged square (1, 3 or 5), whether the
+  // magnifier shows, and the cursor over the image.
+  void SetSampleSize(int Size) { sampleSize_ = Size; }
+  void SetShowMagnifier(bool Show) { showMagnifier_ = Show; }
+  void SetCursor(HCURSOR Cursor) { cursor_ = Cursor; }
+
+  TScreenAimEvent OnAim;
   TScreenPickEvent OnPick;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  int sampleSize_ = 1;
+  bool showMagnifier_ = true;
+  HCURSOR cursor_ = 0;
 };
 
 // The portal's colour, three sRGB channels 0..1, as a colour: each channel

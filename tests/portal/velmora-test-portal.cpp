@@ -1,16 +1,21 @@
 // A stand-in for the desktop portal, for tests on a private session bus: it
 // owns org.freedesktop.portal.Desktop and answers colour picks as told.
 //
-//   velmora-test-portal [--version N] [--no-screenshot] [--answer A]...
+//   velmora-test-portal [--version N] [--no-screenshot] [--answer A]... [--shot S]...
 //
-// Each request takes the next --answer (the last one repeats):
+// Each colour pick takes the next --answer (the last one repeats):
 //   color=R,G,B  a pick of that colour (channels 0..1)   cancel  code 1
 //   error        code 2              refuse  the call itself fails
 //   never        held until "answer A" comes on standard input
 //   malformed answers: no-color color-ints color-pair color-text color-nan
 //   code-text one-arg
+// Each screenshot takes the next --shot the same way; with none it is refused:
+//   file=PATH  the image at PATH (uri file://PATH)   cancel  code 1
+//   error      code 2              refuse  the call itself fails
+//   malformed answers: no-uri uri-number uri-remote
 // Standard output says "ready" once the name is owned, "request PATH PARENT"
-// for every request and "closed PATH" when the program closes one.
+// for every colour pick, "screenshot PATH PARENT OPTIONS" for every
+// screenshot and "closed PATH" when the program closes a request.
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -81,9 +86,30 @@ bool Answer(const QString& path, const QString& answer) {
   return QDBusConnection::sessionBus().send(m);
 }
 
+// Sends the answer to one screenshot; false when the answer is not one this program knows.
+bool AnswerShot(const QString& path, const QString& answer) {
+  QDBusMessage m = QDBusMessage::createSignal(path, kRequestInterface, QStringLiteral("Response"));
+  const QString uri = QStringLiteral("uri");
+  if (answer.startsWith(QStringLiteral("file="))) m << 0u << QVariantMap{{uri, QStringLiteral("file://") + answer.mid(5)}};
+  else if (answer == QLatin1String("cancel")) m << 1u << QVariantMap{};
+  else if (answer == QLatin1String("error")) m << 2u << QVariantMap{};
+  else if (answer == QLatin1String("no-uri")) m << 0u << QVariantMap{};
+  else if (answer == QLatin1String("uri-number")) m << 0u << QVariantMap{{uri, 7}};
+  else if (answer == QLatin1String("uri-remote")) m << 0u << QVariantMap{{uri, QStringLiteral("https://example.invalid/a.png")}};
+  else return false;
+  return QDBusConnection::sessionBus().send(m);
+}
+
 struct Script {
   QStringList answers;
-  int next = 0;
+  QStringList shots;
+  int next = 0, nextShot = 0;
+  QString TakeShot() {
+    if (shots.isEmpty()) return QStringLiteral("refuse");
+    const QString a = shots[std::min(nextShot, static_cast<int>(shots.size()) - 1)];
+    ++nextShot;
+    return a;
+  }
   std::deque<QString> held;  // requests told to wait, oldest first
   QString Take() {
     if (answers.isEmpty()) return QStringLiteral("never");
@@ -110,13 +136,13 @@ class Requests : public QDBusVirtualObject {
   }
 };
 
-class Screenshot : public QDBusAbstractAdaptor {
+class ScreenshotInterface : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
   Q_PROPERTY(uint version READ version)
 
  public:
-  Screenshot(QObject* parent, uint version) : QDBusAbstractAdaptor(parent), version_(version) {}
+  ScreenshotInterface(QObject* parent, uint version) : QDBusAbstractAdaptor(parent), version_(version) {}
   uint version() const { return version_; }
 
  public Q_SLOTS:
@@ -139,6 +165,26 @@ class Screenshot : public QDBusAbstractAdaptor {
     return QDBusObjectPath(path);
   }
 
+  QDBusObjectPath Screenshot(const QString& parent, const QVariantMap& options, const QDBusMessage& call) {
+    QString sender = call.service().mid(1);
+    sender.replace(u'.', u'_');
+    const QString token = options.value(QStringLiteral("handle_token")).toString();
+    const QString path = kRequestRoot + u'/' + sender + u'/' + (token.isEmpty() ? QStringLiteral("t") : token);
+    QStringList said;
+    for (const QString& key : {QStringLiteral("interactive"), QStringLiteral("modal")})
+      if (options.contains(key)) said << key + (options.value(key).toBool() ? QStringLiteral("=true") : QStringLiteral("=false"));
+    Say(QStringLiteral("screenshot ") + path + u' ' + parent + u' ' + said.join(u','));
+    const QString answer = TheScript().TakeShot();
+    if (answer == QLatin1String("refuse")) {
+      call.setDelayedReply(true);
+      QDBusConnection::sessionBus().send(
+          call.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotAllowed"), QStringLiteral("refused")));
+      return {};
+    }
+    if (!AnswerShot(path, answer)) Say(QStringLiteral("unknown shot ") + answer);
+    return QDBusObjectPath(path);
+  }
+
  private:
   uint version_;
 };
@@ -154,6 +200,7 @@ int main(int argc, char** argv) {
     if (args[i] == QLatin1String("--version") && i + 1 < args.size()) version = args[++i].toUInt();
     else if (args[i] == QLatin1String("--no-screenshot")) screenshot = false;
     else if (args[i] == QLatin1String("--answer") && i + 1 < args.size()) TheScript().answers << args[++i];
+    else if (args[i] == QLatin1String("--shot") && i + 1 < args.size()) TheScript().shots << args[++i];
     else {
       std::fprintf(stderr, "velmora-test-portal: unknown argument %s\n", qPrintable(args[i]));
       return 2;
@@ -162,7 +209,7 @@ int main(int argc, char** argv) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return 1;
   QObject desktop;
-  if (screenshot) new Screenshot(&desktop, version);
+  if (screenshot) new ScreenshotInterface(&desktop, version);
   Requests requests;
   if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &desktop) ||
       !bus.registerVirtualObject(kRequestRoot, &requests, QDBusConnection::SubPath) ||

@@ -1,9 +1,15 @@
 // The desktop portal's colour pick: the client's reading of every kind of
 // answer, over a private session bus with the stand-in portal, and the main
-// window's eyedropper on a Wayland session.
+// window's eyedropper on a Wayland session: aiming over a still image of the
+// screen that the portal's screenshot gives, and the fall-backs from it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -13,6 +19,7 @@
 #include <optional>
 #include <tuple>
 
+#include "Magnifier.h"
 #include "OstrelMain.h"
 #include "Portal.h"
 #include "PortalStandIn.h"
@@ -339,6 +346,182 @@ TEST_F(WaylandEyedropper, ThePortalNeverAnsweringLeavesTheWindowUsable) {
   Release();
   ASSERT_TRUE(Answered());
   EXPECT_EQ(Channels(), RGB(0, 0, 51));
+}
+
+// ---- aiming over a still image of the screen ----------------------------------------------
+
+// The still image's pixel at (x, y): each pixel its own colour, so a sample
+// tells where it was read.
+QRgb ShotPixel(int x, int y) { return qRgb(x & 0xFF, y & 0xFF, ((x >> 8) & 0xF) | (((y >> 8) & 0xF) << 4)); }
+TColor ShotColor(int x, int y) {
+  const QRgb c = ShotPixel(x, y);
+  return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+struct StillScreen : WaylandEyedropper {
+  QTemporaryDir dir;
+  QString shot;  // the file the stand-in portal hands over, as a portal writes one
+  QSize screen;  // the offscreen screen, in device-independent pixels
+
+  // Writes the image the portal hands over: the screen at twice its size, so
+  // one logical pixel spans two of the image's.
+  void WriteShot(int scale = 2) {
+    screen = QGuiApplication::primaryScreen()->geometry().size();
+    QImage image(screen * scale, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, ShotPixel(x, y));
+    shot = dir.filePath(QStringLiteral("Screenshot.png"));
+    ASSERT_TRUE(image.save(shot, "PNG"));
+  }
+  std::vector<QWidget*> Overlays() {
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("StillScreenWindow") && w->isVisible()) out.push_back(w);
+    return out;
+  }
+  bool StartAiming() {
+    Press();
+    Release();
+    return QTest::qWaitFor([this] { return form->ScreenColorPicker1->Aiming(); }, 10000);
+  }
+  // A pointer move to a position of the overlay, fractions and all.
+  static void MoveTo(QWidget* w, QPointF at) {
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  }
+};
+
+TEST_F(StillScreen, APressShowsTheScreensImageAndTheColourFollowsThePhysicalPixel) {
+  ASSERT_NO_FATAL_FAILURE(WriteShot());
+  ASSERT_TRUE(StartPortal({"--shot", "file=" + shot, "--answer", "color=0,0,1"}));
+  ASSERT_TRUE(StartAiming());
+  EXPECT_TRUE(portal.Lines().filter("screenshot ").value(0).endsWith("interactive=false,modal=true"))
+      << portal.Lines().join('|').toStdString();
+  EXPECT_FALSE(QFile::exists(shot)) << "the portal's file is read once and deleted";
+
+  const std::vector<QWidget*> overlays = Overlays();
+  ASSERT_EQ(overlays.size(), static_cast<size_t>(QGuiApplication::screens().size()));
+  QWidget* overlay = overlays[0];
+  EXPECT_EQ(overlay->geometry(), QGuiApplication::primaryScreen()->geometry());
+  EXPECT_TRUE(overlay->windowState() & Qt::WindowFullScreen);
+
+  // The image pixel under the hot spot, to the fraction of a logical pixel.
+  struct Case { QPointF at; int x, y; } cases[] = {
+      {{100, 50}, 200, 100}, {{100.5, 50}, 201, 100}, {{100.49, 50.99}, 200, 101}, {{399.75, 299.5}, 799, 599}};
+  for (const Case& c : cases) {
+    MoveTo(overlay, c.at);
+    EXPECT_EQ(Channels(), ShotColor(c.x, c.y)) << c.at.x() << "," << c.at.y();
+  }
+  // The swatch and the texts follow through the channels' one way in.
+  EXPECT_EQ(form->ColorPanel->Color(), ShotColor(799, 599));
+
+  // The arrows move the aim by one physical pixel, ten with Shift.
+  MoveTo(overlay, {100, 50});
+  PressKey(overlay, Qt::Key_Right);
+  EXPECT_EQ(Channels(), ShotColor(201, 100));
+  PressKey(overlay, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(Channels(), ShotColor(201, 110));
+  PressKey(overlay, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(Channels(), ShotColor(191, 110));
+  // Enter picks the aimed pixel, nudge and all, and every overlay goes.
+  PressKey(overlay, Qt::Key_Return);
+  EXPECT_EQ(Channels(), ShotColor(191, 110));
+  EXPECT_FALSE(form->ScreenColorPicker1->Pending());
+  QApplication::processEvents();
+  EXPECT_TRUE(Overlays().empty());
+  EXPECT_TRUE(portal.Requests().empty()) << "the portal's own pick is never asked when an image came";
+}
+
+TEST_F(StillScreen, AClickPicksAndEscapeOrTheRightButtonPutsTheColourBack) {
+  ASSERT_NO_FATAL_FAILURE(WriteShot());
+  ASSERT_TRUE(StartPortal({"--shot", "file=" + shot}));
+  enum class End { Click, Escape, RightClick };
+  for (End end : {End::Escape, End::RightClick, End::Click}) {
+    ASSERT_NO_FATAL_FAILURE(WriteShot());  // the last one was deleted
+    const TColor before = Channels();
+    ASSERT_TRUE(StartAiming());
+    QWidget* overlay = Overlays().at(0);
+    MoveTo(overlay, {20, 30});
+    EXPECT_EQ(Channels(), ShotColor(40, 60));
+    switch (end) {
+      case End::Escape: PressKey(overlay, Qt::Key_Escape); break;
+      case End::RightClick: QTest::mouseClick(overlay, Qt::RightButton, {}, QPoint(20, 30)); break;
+      case End::Click: QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(30, 40)); break;
+    }
+    EXPECT_FALSE(form->ScreenColorPicker1->Pending());
+    EXPECT_EQ(Channels(), end == End::Click ? ShotColor(60, 80) : before) << static_cast<int>(end);
+    QApplication::processEvents();
+    EXPECT_TRUE(Overlays().empty());
+  }
+}
+
+TEST_F(StillScreen, TheMenusChoicesApplyToTheAim) {
+  ASSERT_NO_FATAL_FAILURE(WriteShot(1));  // one image pixel per logical pixel
+  ASSERT_TRUE(StartPortal({"--shot", "file=" + shot}));
+  ASSERT_NE(form->PickMenu, nullptr) << "the picture's menu is offered on Wayland too";
+  form->Sample3Item->Click();
+  ASSERT_TRUE(StartAiming());
+  QWidget* overlay = Overlays().at(0);
+  MoveTo(overlay, {100, 50});
+  // The mean of the 3 x 3 square: red 99..101, green 49..51.
+  EXPECT_EQ(Channels(), RGB(100, 50, 0));
+  MoveTo(overlay, {0, 0});  // at the corner only the pixels on the image count
+  EXPECT_EQ(Channels(), RGB(1, 1, 0));  // means of 0,0,1,1 and 0,1,0,1: a half, up
+
+  // The magnifier is drawn over the image beside the hot spot, its centre
+  // block the aimed pixel.
+  MoveTo(overlay, {100, 50});
+  QApplication::processEvents();
+  const QImage face = overlay->grab().toImage();
+  const TMagnifierLayout l = MagnifierLayout(1);
+  const QPoint centre(100 + 16 + l.GridLeft + 5 * l.Block + l.Block / 2, 50 + 16 + l.GridTop + 5 * l.Block + l.Block / 2);
+  EXPECT_EQ(face.pixel(centre) & 0xFFFFFF, ShotPixel(100, 50) & 0xFFFFFF);
+  const QPoint left(centre.x() - l.Block, centre.y());
+  EXPECT_EQ(face.pixel(left) & 0xFFFFFF, ShotPixel(99, 50) & 0xFFFFFF);
+  EXPECT_EQ(face.pixel(200, 300) & 0xFFFFFF, ShotPixel(200, 300) & 0xFFFFFF) << "elsewhere the image, unchanged";
+  PressKey(overlay, Qt::Key_Escape);
+
+  // Without the magnifier the image alone shows.
+  form->MagnifierItem->Click();
+  ASSERT_NO_FATAL_FAILURE(WriteShot(1));
+  ASSERT_TRUE(StartAiming());
+  overlay = Overlays().at(0);
+  MoveTo(overlay, {100, 50});
+  QApplication::processEvents();
+  EXPECT_EQ(overlay->grab().toImage().pixel(centre) & 0xFFFFFF, ShotPixel(centre.x(), centre.y()) & 0xFFFFFF);
+  PressKey(overlay, Qt::Key_Escape);
+}
+
+TEST_F(StillScreen, WhenNoImageComesThePortalsOwnPickServes) {
+  // Each way a screenshot can fail falls to the one-click pick.
+  for (const char* shotAnswer : {"cancel", "error", "refuse", "no-uri", "uri-number", "uri-remote", "file=/nonexistent"}) {
+    SCOPED_TRACE(shotAnswer);
+    ASSERT_TRUE(StartPortal({"--shot", shotAnswer, "--answer", "color=0.2,0.4,0.6"}));
+    form->UpDownR->SetPosition(1);
+    form->UpDownG->SetPosition(2);
+    form->UpDownB->SetPosition(3);
+    Press();
+    Release();
+    ASSERT_TRUE(Answered());
+    EXPECT_TRUE(portal.WaitFor("screenshot", 1000));
+    EXPECT_EQ(portal.Requests().size(), 1u);
+    EXPECT_EQ(Channels(), RGB(51, 102, 153));
+    EXPECT_TRUE(Overlays().empty());
+  }
+}
+
+TEST_F(StillScreen, OnlyARegularFileOfThisUsersIsReadAndDeleted) {
+  ASSERT_NO_FATAL_FAILURE(WriteShot());
+  // A link where the portal's file should be: neither followed nor removed.
+  const QString link = dir.filePath(QStringLiteral("link.png"));
+  ASSERT_TRUE(QFile::link(shot, link));
+  ASSERT_TRUE(StartPortal({"--shot", "file=" + link, "--answer", "cancel"}));
+  Press();
+  Release();
+  ASSERT_TRUE(Answered());
+  EXPECT_TRUE(portal.WaitFor("request", 1000)) << "no image: the portal's own pick";
+  EXPECT_TRUE(QFile::exists(shot));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "ScreenCapture_p.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kScreenCopyLimitMs = 5000;  // grim answers in well under a second; a hung one is given up
+
+// The image grim writes: the whole layout, at the highest scale among the
+// screens, as a binary PPM on standard output.
+QImage FromPpm(const QByteArray& data) {
+  QImage image;
+  if (!image.loadFromData(data, "PPM")) return {};
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+QImage TakePortalImageFile(const QString& Path) {
+  const QByteArray path = QFile::encodeName(Path);
+  // Opened without following a link, and checked through the open file, so
+  // what is read and deleted is the file the portal wrote for us.
+  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  QImage image;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()) {
+    QFile file;
+    if (file.open(fd, QIODevice::ReadOnly)) image.loadFromData(file.readAll());
+    file.close();
+    ::unlink(path.constData());
+  }
+  ::close(fd);
+  return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+}
+
+ScreenCapture::ScreenCapture() = default;
+ScreenCapture::~ScreenCapture() { Abandon(); }
+
+void ScreenCapture::Start(QWidget* Window, Done OnDone) {
+  Abandon();
+  window_ = Window;
+  done_ = std::move(OnDone);
+  pending_ = true;
+  TryScreenCopy();
+}
+
+void ScreenCapture::Abandon() {
+  ++serial_;
+  pending_ = false;
+  portal_.Abandon();
+  if (grim_) {
+    grim_->disconnect(this);
+    grim_->kill();
+    grim_->waitForFinished(1000);
+    grim_->deleteLater();
+    grim_ = nullptr;
+  }
+  grimOutput_.clear();
+}
+
+void ScreenCapture::TryScreenCopy() {
+  // grim speaks the compositor's screen-copy protocol; where the compositor
+  // offers none, or grim is not installed, the portal is next.
+  const QString grim = QStandardPaths::findExecutable(QStringLiteral("grim"));
+  if (grim.isEmpty() || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    TryPortal();
+    return;
+  }
+  grim_ = new QProcess(this);
+  grim_->setProcessChannelMode(QProcess::SeparateChannels);
+  grim_->setStandardErrorFile(QProcess::nullDevice());
+  grim_->setStandardInputFile(QProcess::nullDevice());
+  connect(grim_, &QProcess::readyReadStandardOutput, this, [this] { grimOutput_ += grim_->readAllStandardOutput(); });
+  connect(grim_, &QProcess::finished, this, [this] { ScreenCopyEnded(); });
+  connect(grim_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) ScreenCopyEnded();
+  });
+  QTimer::singleShot(kScreenCopyLimitMs, grim_, [this] {
+    if (grim_ && grim_->state() != QProcess::NotRunning) grim_->kill();
+  });
+  // A fixed argument list, no shell: the whole layout as PPM on standard output.
+  grim_->start(grim, {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
+}
+
+void ScreenCapture::ScreenCopyEnded() {
+  if (!grim_) return;
+  grimOutput_ += grim_->readAllStandardOutput();
+  const bool ok = grim_->exitStatus() == QProcess::NormalExit && grim_->exitCode() == 0 &&
+                  grim_->error() != QProcess::FailedToStart;
+  grim_->disconnect(this);
+  grim_->deleteLater();
+  grim_ = nullptr;
+  QImage image = ok ? FromPpm(grimOutput_) : QImage();
+  grimOutput_.clear();
+  grimOutput_.squeeze();
+  if (image.isNull()) {
+    TryPortal();
+    return;
+  }
+  Finish(std::move(image));
+}
+
+void ScreenCapture::TryPortal() {
+  // Not interactive: the whole desktop at once, with no chooser.
+  const QVariantMap options{{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), true}};
+  portal_.Start(window_, QStringLiteral("Screenshot"), options, 1,
+                [this](PortalOutcome outcome, const QVariantMap& results) { PortalAnswered(outcome, results); });
+}
+
+void ScreenCapture::PortalAnswered(PortalOutcome outcome, const QVariantMap& results) {
+  QImage image;
+  if (outcome == PortalOutcome::Answered) {
+    const QVariant uri = results.value(QStringLiteral("uri"));
+    const QUrl url(uri.metaType() == QMetaType::fromType<QString>() ? uri.toString() : QString());
+    if (url.isLocalFile()) image = TakePortalImageFile(url.toLocalFile());
+  }
+  Finish(std::move(image));
+}
+
+void ScreenCapture::Finish(QImage image) {
+  pending_ = false;
+  ++serial_;
+  Done done = done_;
+  if (done) done(std::move(image));
+}

@@ -1,0 +1,249 @@
+#include "StillScreenAim_p.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "Magnifier_p.h"
+
+namespace {
+
+constexpr int kShiftStep = 10;  // image pixels an arrow moves the aim with Shift
+constexpr int kGap = 16;        // logical pixels from the hot spot to the magnifier
+
+TRectF LogicalRect(const QRect& r) { return TRectF{double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
+
+bool Contains(const TRect& r, TPoint p) { return p.X >= r.Left && p.Y >= r.Top && p.X < r.Right && p.Y < r.Bottom; }
+
+}  // namespace
+
+// ---- the image as a screen -------------------------------------------------------------
+
+DWORD StillImageReader::Pixel(int x, int y) {
+  if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return CLR_INVALID;
+  const QRgb c = reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x];
+  return static_cast<DWORD>(RGB(qRed(c), qGreen(c), qBlue(c)));
+}
+
+void StillImageReader::Block(int x, int y, int width, int height, DWORD* out) {
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) out[j * width + i] = Pixel(x + i, y + j);
+}
+
+// ---- one screen's window ------------------------------------------------------------------
+
+StillScreenWindow::StillScreenWindow(StillScreenAim* aim, QScreen* screen, const TRect& imageRect)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      aim_(aim),
+      imageRect_(imageRect) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setObjectName(QStringLiteral("StillScreenWindow"));
+  setScreen(screen);
+  setGeometry(screen->geometry());
+}
+
+void StillScreenWindow::MoveMagnifier(const QRect& logical) {
+  if (logical == magnifier_) return;
+  if (!magnifier_.isEmpty()) update(magnifier_.adjusted(-1, -1, 1, 1));
+  magnifier_ = logical;
+  if (!magnifier_.isEmpty()) update(magnifier_.adjusted(-1, -1, 1, 1));
+}
+
+void StillScreenWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QImage& image = aim_->Image();
+  // The image's part for this screen, pixel for pixel at the screen's ratio.
+  const QRectF source(imageRect_.Left, imageRect_.Top, imageRect_.Right - imageRect_.Left,
+                      imageRect_.Bottom - imageRect_.Top);
+  if (image.isNull()) p.fillRect(rect(), Qt::black);
+  else p.drawImage(QRectF(rect()), image, source);
+  QRect at;
+  if (aim_->MagnifierPlace(this, at)) p.drawImage(at.topLeft(), aim_->Face(devicePixelRatioF()));
+}
+
+// The toolkit's global positions may come rounded to whole logical pixels;
+// the window's own position keeps the fraction, and the window covers its
+// screen exactly.
+QPointF StillScreenWindow::Global(QPointF local) const { return QPointF(geometry().topLeft()) + local; }
+
+void StillScreenWindow::mouseMoveEvent(QMouseEvent* e) { aim_->PointerAt(Global(e->position())); }
+
+void StillScreenWindow::enterEvent(QEnterEvent* e) { aim_->PointerAt(Global(e->position())); }
+
+void StillScreenWindow::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    aim_->PointerAt(Global(e->position()));
+    aim_->End(true);
+  } else if (e->button() == Qt::RightButton) {
+    aim_->End(false);
+  }
+}
+
+void StillScreenWindow::keyPressEvent(QKeyEvent* e) {
+  const int step = (e->modifiers() & Qt::ShiftModifier) ? kShiftStep : 1;
+  switch (e->key()) {
+    case Qt::Key_Left: aim_->Nudge(-step, 0); break;
+    case Qt::Key_Right: aim_->Nudge(step, 0); break;
+    case Qt::Key_Up: aim_->Nudge(0, -step); break;
+    case Qt::Key_Down: aim_->Nudge(0, step); break;
+    case Qt::Key_Escape: aim_->End(false); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      TPoint pixel;
+      DWORD sample;
+      if (aim_->Aim(pixel, sample)) aim_->End(true);
+      break;
+    }
+    default: QWidget::keyPressEvent(e); break;
+  }
+}
+
+void StillScreenWindow::closeEvent(QCloseEvent* e) {
+  // Closed by the desktop (a key of its own, say): aiming is called off.
+  e->accept();
+  if (aim_->Active()) aim_->End(false);
+}
+
+// ---- aiming ---------------------------------------------------------------------------------
+
+StillScreenAim::~StillScreenAim() {
+  OnEnd = nullptr;
+  End(false);
+}
+
+void StillScreenAim::Start(QImage Image, const Options& Options) {
+  End(false);
+  image_ = Image.format() == QImage::Format_RGB32 ? std::move(Image) : Image.convertToFormat(QImage::Format_RGB32);
+  options_ = Options;
+  seen_ = false;
+  sample_ = CLR_INVALID;
+  std::vector<TRectF> screens;
+  const QList<QScreen*> all = QGuiApplication::screens();
+  for (QScreen* s : all) screens.push_back(LogicalRect(s->geometry()));
+  geometry_ = StillImageGeometry(screens, image_.width(), image_.height());
+  for (QScreen* s : all) {
+    auto* w = new StillScreenWindow(this, s, StillImageRect(geometry_, LogicalRect(s->geometry())));
+    w->setCursor(options_.Cursor);
+    windows_.push_back(w);
+  }
+  for (const QPointer<StillScreenWindow>& w : windows_) w->showFullScreen();
+  // The keys come to the window under the pointer, else the first.
+  StillScreenWindow* first = windows_.front();
+  for (const QPointer<StillScreenWindow>& w : windows_)
+    if (w->geometry().contains(QCursor::pos())) first = w;
+  first->activateWindow();
+  first->setFocus();
+}
+
+void StillScreenAim::End(bool Picked) {
+  if (windows_.empty()) return;
+  std::vector<QPointer<StillScreenWindow>> windows;
+  windows.swap(windows_);
+  for (const QPointer<StillScreenWindow>& w : windows)
+    if (w) {
+      w->hide();
+      w->deleteLater();  // it may be the one whose event ends the aim
+    }
+  const bool picked = Picked && seen_;
+  const DWORD sample = sample_;
+  image_ = QImage();
+  block_ = TPixelBlock();
+  face_ = QImage();
+  seen_ = false;
+  sample_ = CLR_INVALID;
+  if (OnEnd) OnEnd(picked, sample);
+}
+
+void StillScreenAim::PointerAt(QPointF Global) {
+  if (windows_.empty()) return;
+  const TPoint p = StillImagePixel(geometry_, Global.x(), Global.y());
+  // The same physical pixel as before: nothing to read or show.
+  if (seen_ && p.X == pointer_.X && p.Y == pointer_.Y) return;
+  // The pointer moved: the aim comes back under it.
+  Retarget(p, p);
+}
+
+void StillScreenAim::Nudge(int Dx, int Dy) {
+  if (!seen_) return;
+  const TPoint aim = Point(std::clamp(aim_.X + Dx, 0, std::max(0, image_.width() - 1)),
+                           std::clamp(aim_.Y + Dy, 0, std::max(0, image_.height() - 1)));
+  Retarget(pointer_, aim);
+}
+
+bool StillScreenAim::Aim(TPoint& Pixel, DWORD& Sample) const {
+  if (!seen_) return false;
+  Pixel = aim_;
+  Sample = sample_;
+  return true;
+}
+
+void StillScreenAim::Retarget(TPoint pointer, TPoint aim) {
+  pointer_ = pointer;
+  aim_ = aim;
+  seen_ = true;
+  StillImageReader reader(&image_);
+  const int size = std::clamp(options_.SampleSize, 1, kMagnifierSpan);
+  const int half = options_.Magnifier ? kMagnifierSpan / 2 : size / 2;
+  DWORD sample;
+  if (!options_.Magnifier && size <= 1) {
+    sample = reader.Pixel(aim.X, aim.Y);
+  } else {
+    // The magnifier's whole view in one read, the sample taken from it.
+    block_.Left = aim.X - half;
+    block_.Top = aim.Y - half;
+    block_.Width = block_.Height = 2 * half + 1;
+    block_.Pixels.resize(static_cast<size_t>(block_.Width) * static_cast<size_t>(block_.Height));
+    reader.Block(block_.Left, block_.Top, block_.Width, block_.Height, block_.Pixels.data());
+    sample = size <= 1 ? block_.At(aim.X, aim.Y) : block_.Mean(aim.X, aim.Y, size);
+  }
+  const bool changed = sample != sample_;
+  sample_ = sample;
+  face_ = QImage();  // drawn again at the next paint
+  if (options_.Magnifier) {
+    for (const QPointer<StillScreenWindow>& w : windows_) {
+      if (!w) continue;
+      QRect at;
+      const bool shows = MagnifierPlace(w, at);
+      w->MoveMagnifier(shows ? at : QRect());
+      if (shows) w->update(at);  // the face changed with the aim
+    }
+  }
+  if (changed && OnAim) OnAim(sample);
+}
+
+bool StillScreenAim::MagnifierPlace(const StillScreenWindow* window, QRect& logical) const {
+  logical = QRect();
+  if (!options_.Magnifier || !seen_ || !window) return false;
+  const TRect& r = window->ImageRect();
+  if (!Contains(r, aim_) || r.Right <= r.Left || window->width() <= 0) return false;
+  const double scale = window->devicePixelRatioF();
+  const TMagnifierLayout l = MagnifierLayout(scale);
+  // Image pixels per logical pixel of this window: the screen's ratio when
+  // the image is at the screen's own resolution.
+  const double perLogical = double(r.Right - r.Left) / window->width();
+  const double perDevice = perLogical / scale;
+  const int w = static_cast<int>(std::ceil(l.Width * perDevice));
+  const int h = static_cast<int>(std::ceil(l.Height * perDevice));
+  const int gap = std::max(1, static_cast<int>(std::lround(kGap * perLogical)));
+  const TRect m = MagnifierBounds(aim_, w, h, r, gap);
+  const QPoint topLeft(static_cast<int>(std::floor((m.Left - r.Left) / perLogical)),
+                       static_cast<int>(std::floor((m.Top - r.Top) / perLogical)));
+  logical = QRect(topLeft, QSize(static_cast<int>(std::ceil(l.Width / scale)), static_cast<int>(std::ceil(l.Height / scale))));
+  return true;
+}
+
+const QImage& StillScreenAim::Face(double Scale) {
+  if (face_.isNull() || faceScale_ != Scale) {
+    face_ = MagnifierFace(block_, sample_, Scale);
+    faceScale_ = Scale;
+  }
+  return face_;
+}

@@ -1,0 +1,112 @@
+// Layer-internal: aiming over a still image of the desktop, where no program
+// may read the live screen (Wayland). The image is shown unchanged,
+// full-screen, one window per screen in its device-independent geometry; the
+// pointer aims at the image pixel under its hot spot, with the fraction of
+// its position, so the pick is the physical pixel at any scale. The arrow
+// keys move the aim by one physical pixel (ten with Shift), since the
+// pointer cannot be moved there; the magnifier is drawn over the image. A
+// left click or Enter picks; Escape, a right click or closing a window calls
+// it off. Either way every window goes and the image is freed.
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "Magnifier.h"
+#include "StillImage.h"
+#include "WinApi.h"
+
+class QScreen;
+
+// The still image as the screen's pixels, for the samples of an aim.
+class StillImageReader : public IScreenReader {
+ public:
+  explicit StillImageReader(const QImage* image) : image_(image) {}
+  DWORD Pixel(int x, int y) override;
+  void Block(int x, int y, int width, int height, DWORD* out) override;
+
+ private:
+  const QImage* image_;
+};
+
+class StillScreenAim;
+
+class StillScreenWindow : public QWidget {
+ public:
+  StillScreenWindow(StillScreenAim* aim, QScreen* screen, const TRect& imageRect);
+  // The image pixels this window shows, right and bottom edges excluded.
+  const TRect& ImageRect() const { return imageRect_; }
+  // Repaints where the magnifier was and where it goes now.
+  void MoveMagnifier(const QRect& logical);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QPointF Global(QPointF local) const;
+
+  StillScreenAim* aim_;
+  TRect imageRect_;
+  QRect magnifier_;  // logical, within the window; empty when it shows none
+};
+
+class StillScreenAim : public QObject {
+ public:
+  struct Options {
+    int SampleSize = 1;      // 1, 3 or 5: the side of the averaged square
+    bool Magnifier = true;
+    QCursor Cursor;
+  };
+  // The aimed sample changed (0x00BBGGRR, CLR_INVALID off the image).
+  std::function<void(DWORD sample)> OnAim;
+  // Aiming ended: picked with the sample, or called off.
+  std::function<void(bool picked, DWORD sample)> OnEnd;
+
+  ~StillScreenAim() override;
+
+  // Shows Image over every screen and starts aiming.
+  void Start(QImage Image, const Options& Options);
+  // Ends aiming: every window goes, the image is freed, OnEnd runs.
+  void End(bool Picked);
+  bool Active() const { return !windows_.empty(); }
+
+  // The pointer's hot spot is at a device-independent global position.
+  void PointerAt(QPointF Global);
+  // Moves the aim by whole image pixels.
+  void Nudge(int Dx, int Dy);
+
+  const QImage& Image() const { return image_; }
+  const TStillImageGeometry& Geometry() const { return geometry_; }
+  // The aimed pixel and its sample; false before the pointer has been seen.
+  bool Aim(TPoint& Pixel, DWORD& Sample) const;
+  const std::vector<QPointer<StillScreenWindow>>& Windows() const { return windows_; }
+  // The magnifier's place in a window's logical coordinates; false where it
+  // does not show.
+  bool MagnifierPlace(const StillScreenWindow* window, QRect& logical) const;
+  // Its face at a scale, drawn again only when the aim or the scale changed.
+  const QImage& Face(double Scale);
+
+ private:
+  void Retarget(TPoint pointer, TPoint aim);
+
+  QImage image_;
+  TStillImageGeometry geometry_;
+  Options options_;
+  std::vector<QPointer<StillScreenWindow>> windows_;
+  bool seen_ = false;        // the pointer has been seen over the image
+  TPoint pointer_{}, aim_{};  // image pixels: under the hot spot, and aimed at
+  TPixelBlock block_;         // the magnifier's view around the aim
+  DWORD sample_ = CLR_INVALID;
+  QImage face_;
+  double faceScale_ = 0;
+};
