@@ -135,6 +135,9 @@ void StillScreenAim::Start(QImage Image, const Options& Options) {
     windows_.push_back(w);
   }
   for (const QPointer<StillScreenWindow>& w : windows_) w->showFullScreen();
+  // The eyedropper over every window of the program while it aims.
+  QGuiApplication::setOverrideCursor(options_.Cursor);
+  overrideCursor_ = true;
   // The keys come to the window under the pointer, else the first.
   StillScreenWindow* first = windows_.front();
   for (const QPointer<StillScreenWindow>& w : windows_)
@@ -152,6 +155,8 @@ void StillScreenAim::End(bool Picked) {
       w->hide();
       w->deleteLater();  // it may be the one whose event ends the aim
     }
+  if (overrideCursor_) QGuiApplication::restoreOverrideCursor();
+  overrideCursor_ = false;
   const bool picked = Picked && seen_;
   const DWORD sample = sample_;
   image_ = QImage();

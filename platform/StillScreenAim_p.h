@@ -109,4 +109,5 @@ class StillScreenAim : public QObject {
   DWORD sample_ = CLR_INVALID;
   QImage face_;
   double faceScale_ = 0;
+  bool overrideCursor_ = false;
 };

@@ -111,7 +111,8 @@ inline QString Paste(bool* ok = nullptr) {
   return QString::fromUtf8(text);
 }
 
-// Real pointer and key input through wayvnc's virtual devices: a minimal RFB
+// Real pointer and key input through wayvnc's virtual devices, at the
+// output's physical pixels: a minimal RFB
 // 3.8 client without authentication that sends pointer and key events only.
 class VncInput {
  public:
@@ -132,11 +133,12 @@ class VncInput {
     return true;
   }
   void Move(QPoint p) { Pointer(p, 0); }
-  void Click(QPoint p) {
+  void Click(QPoint p, quint8 button = kLeft) {
     Pointer(p, 0);
-    Pointer(p, 1);
+    Pointer(p, button);
     Pointer(p, 0);
   }
+  static constexpr quint8 kLeft = 1, kRight = 4;  // RFB's button mask
   // One key pressed and released; keysym as X names keys (0xff0d Return, 0xff1b Escape).
   void Tap(quint32 keysym) {
     Key(keysym, true);

@@ -1,19 +1,24 @@
 // The real program in a headless Wayland session (session.sh), shown natively
-// and through XWayland: the eyedropper picks through the stand-in portal with
-// real clicks, the pick shows on the screen and in every copy, a cancelled
-// pick changes nothing, a missing portal gives the message once, and the copy
-// reads back after the program has exited.
+// and through XWayland: the eyedropper aims over a still image of the screen
+// that the compositor's screen copy gives (grim), with the magnifier drawn
+// over it, at the output's scale; where the compositor gives no image, it
+// picks through the stand-in portal with real clicks, the pick shows on the
+// screen and in every copy, a cancelled pick changes nothing, a missing
+// portal gives the message once, and the copy reads back after the program
+// has exited.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "Magnifier.h"
 #include "PortalStandIn.h"
 #include "WaylandSupport.h"
 
 namespace {
 
-constexpr quint32 kReturnKey = 0xff0d;  // X keysym
+constexpr quint32 kReturnKey = 0xff0d, kEscapeKey = 0xff1b;  // X keysyms
 const QString kMainTitle = QStringLiteral(" Velmora   v.3.0");
 // Points of the main window's client area, from its stored layout.
 const QPoint kEyedropper(40, 27);
@@ -32,6 +37,12 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
   QTemporaryDir runtime;  // the program's own runtime folder
   SessionWindow main;
   QString programWaylandDisplay = SessionVar("VELMORA_WAYLAND_DISPLAY");
+  // Whether the compositor's screen copy reaches the program. Without it a
+  // grim that fails as it does where the compositor offers none stands first
+  // on its PATH, and the program falls to the portal.
+  bool screenCopy = false;
+  QTemporaryDir noScreenCopy;
+  const int scale = std::max(1, SessionVar("VELMORA_WAYLAND_SCALE").toInt());
 
   void SetUp() override {
     ASSERT_FALSE(SessionVar("VELMORA_VNC_SOCKET").isEmpty()) << "runs inside tests/wayland/session.sh";
@@ -55,6 +66,14 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
     if (GetParam() == Shown::ThroughXWayland) env.insert("QT_QPA_PLATFORM", "xcb");
+    if (!screenCopy) {
+      QFile grim(noScreenCopy.filePath("grim"));
+      ASSERT_TRUE(grim.open(QIODevice::WriteOnly));
+      grim.write("#!/bin/sh\necho \"compositor doesn't support wlr-screencopy-unstable-v1\" >&2\nexit 1\n");
+      grim.close();
+      grim.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
+      env.insert("PATH", noScreenCopy.path() + ":" + env.value("PATH"));
+    }
     app.setProcessEnvironment(env);
     app.start(VELMORA_BINARY, {});
     ASSERT_TRUE(app.waitForStarted(5000));
@@ -67,13 +86,15 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
     EXPECT_EQ(main.rect.size(), QSize(469, 217));
     QTest::qWait(300);  // its first paint
   }
-  QPoint At(QPoint client) const { return main.rect.topLeft() + client; }
+  // A point of the main window's client area on the output, in the
+  // physical pixels that input and screenshots use.
+  QPoint At(QPoint client) const { return (main.rect.topLeft() + client) * scale; }
   void Click(QPoint client) { input.Click(At(client)); }
 
   // Whether every pixel of the swatch's face shows the colour.
   bool SwatchShows(QRgb colour) {
     const QImage shot = Screenshot();
-    const QRect r = kSwatch.translated(main.rect.topLeft());
+    const QRect r(At(kSwatch.topLeft()), kSwatch.size() * scale);
     if (!shot.rect().contains(r)) return false;
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
@@ -171,6 +192,97 @@ TEST_P(WaylandSession, AFailedHandOverIsSaidOnce) {
   EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const QByteArray& l) { return l.contains("wl-copy"); }), 1)
       << QByteArray(said.join('\n')).toStdString();
 }
+
+// ---- aiming over a still image of the screen ----------------------------------------------
+
+// Where the program draws the magnifier's centre block and its sample's
+// swatch for a hot spot, in the output's physical pixels.
+struct MagnifierSpots {
+  QPoint centre, swatch;
+};
+MagnifierSpots MagnifierFor(QPoint hotSpot, QSize output, int scale) {
+  const TMagnifierLayout l = MagnifierLayout(scale);
+  const TRect r = MagnifierBounds(TPoint{hotSpot.x(), hotSpot.y()}, l.Width, l.Height,
+                                  Rect(0, 0, output.width(), output.height()), 16 * scale);
+  const int pad = std::max(1, l.TextHeight / 6), side = l.TextHeight - 2 * pad;
+  return {QPoint(r.Left + l.GridLeft + 5 * l.Block + l.Block / 2, r.Top + l.GridTop + 5 * l.Block + l.Block / 2),
+          QPoint(r.Left + l.GridLeft + pad + side / 2, r.Top + l.TextTop + pad + side / 2)};
+}
+
+struct StillImageAim : WaylandSession {
+  QSize output;
+  void SetUp() override {
+    WaylandSession::SetUp();
+    screenCopy = true;
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    output = Screenshot().size();
+    ASSERT_EQ(output, QSize(1280, 800)) << "the output's physical size";
+  }
+  // The program's windows beyond the main one: the still image's.
+  std::vector<SessionWindow> Overlays() {
+    std::vector<SessionWindow> out;
+    for (const SessionWindow& w : WindowsOf(app.processId()))
+      if (w.title != kMainTitle) out.push_back(w);
+    return out;
+  }
+  void StartAiming() {
+    Click(kEyedropper);
+    ASSERT_TRUE(Eventually([&] { return Overlays().size() == 1; })) << "no still image came up";
+    const SessionWindow overlay = Overlays()[0];
+    EXPECT_EQ(overlay.rect, QRect(QPoint(0, 0), output / scale)) << "full-screen, in logical pixels";
+    EXPECT_TRUE(overlay.focused) << "the keys go to the image";
+  }
+  // Whether the magnifier drawn over the image shows the colour at its centre and in its swatch.
+  bool MagnifierShows(QPoint hotSpot, QRgb colour) {
+    const QImage shot = Screenshot();
+    const MagnifierSpots at = MagnifierFor(hotSpot, output, scale);
+    return (shot.pixel(at.centre) & 0xFFFFFF) == (colour & 0xFFFFFF) &&
+           (shot.pixel(at.swatch) & 0xFFFFFF) == (colour & 0xFFFFFF);
+  }
+};
+
+TEST_P(StillImageAim, TheColourFollowsThePointerAClickPicksAndEscapeCallsItOff) {
+  const QRgb kBackground = qRgb(0x33, 0x66, 0x99), kBlack = qRgb(0, 0, 0);
+  // A point of the desktop's background, away from the window.
+  const QPoint background = QPoint(40, 40) * scale;
+  ASSERT_EQ(Screenshot().pixel(background) & 0xFFFFFF, kBackground & 0xFFFFFF);
+  const QPoint swatch = At(kSwatch.center());
+
+  // Escape: the colour aimed at goes, the one before comes back.
+  ASSERT_NO_FATAL_FAILURE(StartAiming());
+  input.Move(background);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(background, kBackground); })) << "the magnifier over the image";
+  input.Move(swatch);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(swatch, kBlack); }));
+  input.Move(background);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(background, kBackground); }));
+  input.Tap(kEscapeKey);
+  ASSERT_TRUE(Eventually([&] { return Overlays().empty(); })) << "Escape ends the aim";
+  EXPECT_TRUE(Eventually([&] { return SwatchShows(kBlack); })) << "and puts the colour back";
+
+  // A click picks the pixel under the hot spot.
+  ASSERT_NO_FATAL_FAILURE(StartAiming());
+  input.Move(background);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(background, kBackground); }));
+  input.Click(background);
+  ASSERT_TRUE(Eventually([&] { return Overlays().empty(); })) << "a click ends the aim";
+  EXPECT_TRUE(Eventually([&] { return SwatchShows(kBackground); }));
+  EXPECT_EQ(CopyAs(kHtmlForm), "#336699");
+
+  // The right button calls it off too.
+  ASSERT_NO_FATAL_FAILURE(StartAiming());
+  input.Move(swatch);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(swatch, kBackground); })) << "the swatch now shows the pick";
+  input.Move(At(QPoint(300, 200)));
+  input.Click(At(QPoint(300, 200)), VncInput::kRight);
+  ASSERT_TRUE(Eventually([&] { return Overlays().empty(); }));
+  EXPECT_TRUE(Eventually([&] { return SwatchShows(kBackground); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, StillImageAim, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
+                         [](const auto& info) {
+                           return info.param == Shown::Natively ? "Natively" : "ThroughXWayland";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shown, WaylandSession, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
                          [](const auto& info) {
