@@ -17,11 +17,29 @@ namespace {
 constexpr int kScreenCopyLimitMs = 5000;  // grim answers in well under a second; a hung one is given up
 
 // The image grim writes: the whole layout, at the highest scale among the
-// screens, as a binary PPM on standard output.
+// screens, as a binary PPM (P6, 8 bits a channel) on standard output. Read
+// here in one conversion of the pixel bytes; the toolkit's own reader takes
+// several times as long over a screen's worth.
 QImage FromPpm(const QByteArray& data) {
-  QImage image;
-  if (!image.loadFromData(data, "PPM")) return {};
-  return image.convertToFormat(QImage::Format_RGB32);
+  // The header: "P6", width, height, maxval, each after white space, then one
+  // white space character before the pixels.
+  qsizetype at = 2;
+  const auto number = [&](long& out) {
+    while (at < data.size() && (data[at] == ' ' || data[at] == '\n' || data[at] == '\r' || data[at] == '\t')) ++at;
+    if (at >= data.size() || data[at] < '0' || data[at] > '9') return false;
+    out = 0;
+    while (at < data.size() && data[at] >= '0' && data[at] <= '9' && out < 1000000) out = out * 10 + (data[at++] - '0');
+    return true;
+  };
+  long width = 0, height = 0, maxval = 0;
+  if (!data.startsWith("P6") || !number(width) || !number(height) || !number(maxval) || maxval != 255 ||
+      width <= 0 || height <= 0 || width > 65535 || height > 65535)
+    return {};
+  ++at;
+  if (data.size() - at < static_cast<qsizetype>(width) * height * 3) return {};
+  const QImage rgb(reinterpret_cast<const uchar*>(data.constData() + at), static_cast<int>(width),
+                   static_cast<int>(height), static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
+  return rgb.convertToFormat(QImage::Format_RGB32);  // a copy: data goes when this returns
 }
 
 }  // namespace
@@ -81,7 +99,6 @@ void ScreenCapture::TryScreenCopy() {
   grim_->setProcessChannelMode(QProcess::SeparateChannels);
   grim_->setStandardErrorFile(QProcess::nullDevice());
   grim_->setStandardInputFile(QProcess::nullDevice());
-  connect(grim_, &QProcess::readyReadStandardOutput, this, [this] { grimOutput_ += grim_->readAllStandardOutput(); });
   connect(grim_, &QProcess::finished, this, [this] { ScreenCopyEnded(); });
   connect(grim_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) ScreenCopyEnded();
@@ -95,7 +112,7 @@ void ScreenCapture::TryScreenCopy() {
 
 void ScreenCapture::ScreenCopyEnded() {
   if (!grim_) return;
-  grimOutput_ += grim_->readAllStandardOutput();
+  grimOutput_ = grim_->readAllStandardOutput();
   const bool ok = grim_->exitStatus() == QProcess::NormalExit && grim_->exitCode() == 0 &&
                   grim_->error() != QProcess::FailedToStart;
   grim_->disconnect(this);

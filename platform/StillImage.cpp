@@ -1,17 +1,7 @@
 #include "StillImage.h"
 
 #include <algorithm>
-#include <cmath>
 
-namespace {
-
-// Products of a ratio like 1.25 and a position can miss a whole number by
-// the last bit; a position on a pixel's edge belongs to the pixel after it.
-constexpr double kEdge = 1e-7;
-
-int PixelOf(double imagePosition) { return static_cast<int>(std::floor(imagePosition + kEdge)); }
-
-}  // namespace
 
 TStillImageGeometry StillImageGeometry(const std::vector<TRectF>& Screens, int ImageWidth, int ImageHeight) {
   TStillImageGeometry g;
@@ -30,10 +20,6 @@ TStillImageGeometry StillImageGeometry(const std::vector<TRectF>& Screens, int I
   if (g.Desktop.Width > 0 && g.ImageWidth > 0) g.ScaleX = g.ImageWidth / g.Desktop.Width;
   if (g.Desktop.Height > 0 && g.ImageHeight > 0) g.ScaleY = g.ImageHeight / g.Desktop.Height;
   return g;
-}
-
-TPoint StillImagePixel(const TStillImageGeometry& G, double X, double Y) {
-  return Point(PixelOf((X - G.Desktop.Left) * G.ScaleX), PixelOf((Y - G.Desktop.Top) * G.ScaleY));
 }
 
 TRect StillImageRect(const TStillImageGeometry& G, const TRectF& Screen) {

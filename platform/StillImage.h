@@ -24,9 +24,20 @@ struct TStillImageGeometry {
 // The geometry of an image of ImageWidth x ImageHeight pixels taken of the
 // desktop made of Screens. No screens or an empty image: a ratio of 1.
 TStillImageGeometry StillImageGeometry(const std::vector<TRectF>& Screens, int ImageWidth, int ImageHeight);
+// The whole number at or below an image position. Products of a ratio like
+// 1.25 and a position can miss a whole number by the last bit; a position on
+// a pixel's edge belongs to the pixel after it. No call into the maths
+// library: every pointer move pays for two of these.
+inline int StillImagePixelOf(double ImagePosition) {
+  const double v = ImagePosition + 1e-7;
+  const int i = static_cast<int>(v);
+  return v < i ? i - 1 : i;
+}
 // The image pixel under the point (X, Y): the one whose square holds it. It
 // may lie outside the image, for a point off every screen.
-TPoint StillImagePixel(const TStillImageGeometry& G, double X, double Y);
+inline TPoint StillImagePixel(const TStillImageGeometry& G, double X, double Y) {
+  return Point(StillImagePixelOf((X - G.Desktop.Left) * G.ScaleX), StillImagePixelOf((Y - G.Desktop.Top) * G.ScaleY));
+}
 // The image pixels a screen shows, right and bottom edges excluded, the
 // edges on the pixel grid as StillImagePixel draws it.
 TRect StillImageRect(const TStillImageGeometry& G, const TRectF& Screen);

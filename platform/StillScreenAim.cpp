@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
+#include <memory>
 
 #include "Magnifier_p.h"
 
@@ -24,10 +26,12 @@ bool Contains(const TRect& r, TPoint p) { return p.X >= r.Left && p.Y >= r.Top &
 
 // ---- the image as a screen -------------------------------------------------------------
 
-DWORD StillImageReader::Pixel(int x, int y) {
-  if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return CLR_INVALID;
-  const QRgb c = reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x];
-  return static_cast<DWORD>(RGB(qRed(c), qGreen(c), qBlue(c)));
+void StillImageReader::SetImage(const QImage* Image) {
+  const bool usable = Image && !Image->isNull() && Image->format() == QImage::Format_RGB32;
+  bits_ = usable ? Image->constBits() : nullptr;
+  bytesPerLine_ = usable ? Image->bytesPerLine() : 0;
+  width_ = usable ? Image->width() : 0;
+  height_ = usable ? Image->height() : 0;
 }
 
 void StillImageReader::Block(int x, int y, int width, int height, DWORD* out) {
@@ -51,8 +55,9 @@ StillScreenWindow::StillScreenWindow(StillScreenAim* aim, QScreen* screen, const
 }
 
 void StillScreenWindow::MoveMagnifier(const QRect& logical) {
-  if (logical == magnifier_) return;
-  if (!magnifier_.isEmpty()) update(magnifier_.adjusted(-1, -1, 1, 1));
+  // Its face changes with every aim, so where it goes is drawn again even
+  // when it stays put (at a screen's edge).
+  if (!magnifier_.isEmpty() && logical != magnifier_) update(magnifier_.adjusted(-1, -1, 1, 1));
   magnifier_ = logical;
   if (!magnifier_.isEmpty()) update(magnifier_.adjusted(-1, -1, 1, 1));
 }
@@ -122,7 +127,9 @@ StillScreenAim::~StillScreenAim() {
 void StillScreenAim::Start(QImage Image, const Options& Options) {
   End(false);
   image_ = Image.format() == QImage::Format_RGB32 ? std::move(Image) : Image.convertToFormat(QImage::Format_RGB32);
+  reader_.SetImage(&image_);
   options_ = Options;
+  plain_ = !options_.Magnifier && options_.SampleSize <= 1;
   seen_ = false;
   sample_ = CLR_INVALID;
   std::vector<TRectF> screens;
@@ -150,8 +157,16 @@ void StillScreenAim::End(bool Picked) {
   if (windows_.empty()) return;
   std::vector<QPointer<StillScreenWindow>> windows;
   windows.swap(windows_);
+  auto left = std::make_shared<size_t>(0);
   for (const QPointer<StillScreenWindow>& w : windows)
     if (w) {
+      ++*left;
+      // The image and the windows' buffers are large and freed at once, and
+      // the allocator would keep them: they go back to the system once the
+      // last window has gone.
+      connect(w, &QObject::destroyed, [left] {
+        if (--*left == 0) malloc_trim(0);
+      });
       w->hide();
       w->deleteLater();  // it may be the one whose event ends the aim
     }
@@ -159,6 +174,7 @@ void StillScreenAim::End(bool Picked) {
   overrideCursor_ = false;
   const bool picked = Picked && seen_;
   const DWORD sample = sample_;
+  reader_.SetImage(nullptr);
   image_ = QImage();
   block_ = TPixelBlock();
   face_ = QImage();
@@ -172,6 +188,16 @@ void StillScreenAim::PointerAt(QPointF Global) {
   const TPoint p = StillImagePixel(geometry_, Global.x(), Global.y());
   // The same physical pixel as before: nothing to read or show.
   if (seen_ && p.X == pointer_.X && p.Y == pointer_.Y) return;
+  if (plain_) {
+    // The common tick, one pixel and nothing else to show, read in place.
+    pointer_ = aim_ = p;
+    seen_ = true;
+    const DWORD sample = reader_.Pixel(p.X, p.Y);
+    if (sample == sample_) return;
+    sample_ = sample;
+    if (OnAim) OnAim(sample);
+    return;
+  }
   // The pointer moved: the aim comes back under it.
   Retarget(p, p);
 }
@@ -194,31 +220,29 @@ void StillScreenAim::Retarget(TPoint pointer, TPoint aim) {
   pointer_ = pointer;
   aim_ = aim;
   seen_ = true;
-  StillImageReader reader(&image_);
   const int size = std::clamp(options_.SampleSize, 1, kMagnifierSpan);
-  const int half = options_.Magnifier ? kMagnifierSpan / 2 : size / 2;
   DWORD sample;
   if (!options_.Magnifier && size <= 1) {
-    sample = reader.Pixel(aim.X, aim.Y);
+    // The common tick: one pixel, nothing else to show.
+    sample = reader_.Pixel(aim.X, aim.Y);
   } else {
-    // The magnifier's whole view in one read, the sample taken from it.
+    // The magnifier's whole view (or the averaged square) in one read, the sample taken from it.
+    const int half = options_.Magnifier ? kMagnifierSpan / 2 : size / 2;
     block_.Left = aim.X - half;
     block_.Top = aim.Y - half;
     block_.Width = block_.Height = 2 * half + 1;
     block_.Pixels.resize(static_cast<size_t>(block_.Width) * static_cast<size_t>(block_.Height));
-    reader.Block(block_.Left, block_.Top, block_.Width, block_.Height, block_.Pixels.data());
+    reader_.Block(block_.Left, block_.Top, block_.Width, block_.Height, block_.Pixels.data());
     sample = size <= 1 ? block_.At(aim.X, aim.Y) : block_.Mean(aim.X, aim.Y, size);
   }
   const bool changed = sample != sample_;
   sample_ = sample;
-  face_ = QImage();  // drawn again at the next paint
   if (options_.Magnifier) {
+    face_ = QImage();  // drawn again at the next paint
     for (const QPointer<StillScreenWindow>& w : windows_) {
       if (!w) continue;
       QRect at;
-      const bool shows = MagnifierPlace(w, at);
-      w->MoveMagnifier(shows ? at : QRect());
-      if (shows) w->update(at);  // the face changed with the aim
+      w->MoveMagnifier(MagnifierPlace(w, at) ? at : QRect());
     }
   }
   if (changed && OnAim) OnAim(sample);

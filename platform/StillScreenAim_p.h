@@ -23,15 +23,23 @@
 
 class QScreen;
 
-// The still image as the screen's pixels, for the samples of an aim.
+// The still image as the screen's pixels, for the samples of an aim. It
+// reads the image's memory directly: a tick reads one pixel.
 class StillImageReader : public IScreenReader {
  public:
-  explicit StillImageReader(const QImage* image) : image_(image) {}
-  DWORD Pixel(int x, int y) override;
+  // Image is RGB32 and outlives the reader; null or none reads nothing.
+  void SetImage(const QImage* Image);
+  DWORD Pixel(int x, int y) override {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    const QRgb c = reinterpret_cast<const QRgb*>(bits_ + y * bytesPerLine_)[x];
+    return static_cast<DWORD>(RGB(qRed(c), qGreen(c), qBlue(c)));
+  }
   void Block(int x, int y, int width, int height, DWORD* out) override;
 
  private:
-  const QImage* image_;
+  const uchar* bits_ = nullptr;
+  qsizetype bytesPerLine_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 class StillScreenAim;
@@ -41,7 +49,7 @@ class StillScreenWindow : public QWidget {
   StillScreenWindow(StillScreenAim* aim, QScreen* screen, const TRect& imageRect);
   // The image pixels this window shows, right and bottom edges excluded.
   const TRect& ImageRect() const { return imageRect_; }
-  // Repaints where the magnifier was and where it goes now.
+  // Repaints where the magnifier was and where it is now (empty: none).
   void MoveMagnifier(const QRect& logical);
 
  protected:
@@ -100,8 +108,10 @@ class StillScreenAim : public QObject {
   void Retarget(TPoint pointer, TPoint aim);
 
   QImage image_;
+  StillImageReader reader_;
   TStillImageGeometry geometry_;
   Options options_;
+  bool plain_ = false;  // one pixel and no magnifier: a tick reads one pixel
   std::vector<QPointer<StillScreenWindow>> windows_;
   bool seen_ = false;        // the pointer has been seen over the image
   TPoint pointer_{}, aim_{};  // image pixels: under the hot spot, and aimed at

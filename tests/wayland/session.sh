@@ -7,6 +7,7 @@
 #   VELMORA_VNC_SOCKET       wayvnc's socket
 #   SWAYSOCK                 sway's IPC socket, for swaymsg
 #   VELMORA_WAYLAND_SCALE    the output's scale: 1, or what the caller set
+# The caller may set VELMORA_WAYLAND_RESOLUTION (1280x800 unless set).
 # sway refuses to run as root: as root the session runs as a system user of
 # its own (made on first use), and the command, still root, reaches the
 # sockets by path and XWayland through an access grant for root.
@@ -34,10 +35,12 @@ chmod 700 "$run_dir"
 
 export VELMORA_WAYLAND_SCALE=${VELMORA_WAYLAND_SCALE:-1}
 case $VELMORA_WAYLAND_SCALE in 1|2) ;; *) echo "session: scale 1 or 2, not $VELMORA_WAYLAND_SCALE" >&2; exit 2 ;; esac
+resolution=${VELMORA_WAYLAND_RESOLUTION:-1280x800}
+[[ $resolution =~ ^[0-9]+x[0-9]+$ ]] || { echo "session: resolution WxH, not $resolution" >&2; exit 2; }
 cat >"$run_dir/sway.conf" <<CONF
 # XWayland from the start, so its access list set below holds for the whole run.
 xwayland force
-output HEADLESS-1 resolution 1280x800 position 0 0 scale $VELMORA_WAYLAND_SCALE bg #336699 solid_color
+output HEADLESS-1 resolution $resolution position 0 0 scale $VELMORA_WAYLAND_SCALE bg #336699 solid_color
 default_border none
 default_floating_border none
 focus_follows_mouse no
