@@ -18,9 +18,9 @@ RUN_PACKAGES=(
   # fonts the layouts resolve to
   qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
   # run, as the package recommends: the Wayland platform plugin, wl-copy
-  # (keeps a copy on a Wayland desktop after the program exits) and the
-  # desktop portal (picking from the screen on Wayland)
-  qt6-wayland wl-clipboard xdg-desktop-portal
+  # (keeps a copy on a Wayland desktop after the program exits), the desktop
+  # portal and grim (an image of the screen to pick from on Wayland)
+  qt6-wayland wl-clipboard xdg-desktop-portal grim
 )
 
 TEST_PACKAGES=(
@@ -34,7 +34,7 @@ TEST_PACKAGES=(
   # input through a VNC server, screenshots, a private session bus, and the
   # tools that run the session as a user of its own (xhost lets the tests, run
   # as another user, into its X server)
-  sway xwayland x11-xserver-utils wayvnc grim dbus-daemon passwd util-linux
+  sway xwayland x11-xserver-utils wayvnc dbus-daemon passwd util-linux
   # the package check: validators, the .deb's dependency scan (dpkg-shlibdeps
   # reads binaries with file), lintian, and finding our processes (procps)
   desktop-file-utils appstream dpkg-dev file lintian procps
