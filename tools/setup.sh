@@ -35,6 +35,9 @@ TEST_PACKAGES=(
   # tools that run the session as a user of its own (xhost lets the tests, run
   # as another user, into its X server)
   sway xwayland x11-xserver-utils wayvnc dbus-daemon passwd util-linux
+  # the real desktop portal of wlroots desktops in that session: its wlroots
+  # and GTK backends, PipeWire (the wlroots one needs it running), gdbus
+  xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire libglib2.0-bin
   # the package check: validators, the .deb's dependency scan (dpkg-shlibdeps
   # reads binaries with file), lintian, and finding our processes (procps)
   desktop-file-utils appstream dpkg-dev file lintian procps

@@ -116,7 +116,21 @@ inline QString Paste(bool* ok = nullptr) {
 // 3.8 client without authentication that sends pointer and key events only.
 class VncInput {
  public:
+  // wayvnc may still be letting the last test's client go: a refused
+  // connection is tried again for a few seconds.
   bool Connect(const QString& path) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!TryConnect(path)) {
+      socket_.abort();
+      if (clock.elapsed() > 5000) return false;
+      QTest::qWait(200);
+    }
+    return true;
+  }
+
+ private:
+  bool TryConnect(const QString& path) {
     socket_.connectToServer(path);
     if (!socket_.waitForConnected(5000)) return false;
     if (!Read(12).startsWith("RFB 003.")) return false;
@@ -132,6 +146,8 @@ class VncInput {
     Read(static_cast<int>(qFromBigEndian<quint32>(init.constData() + 20)));
     return true;
   }
+
+ public:
   void Move(QPoint p) { Pointer(p, 0); }
   void Click(QPoint p, quint8 button = kLeft) {
     Pointer(p, 0);

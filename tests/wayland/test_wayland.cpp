@@ -42,6 +42,8 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
   // on its PATH, and the program falls to the portal.
   bool screenCopy = false;
   QTemporaryDir noScreenCopy;
+  // The real portal's bus (real_portal.sh), else the test's own empty one.
+  QString realPortalBus;
   const int scale = std::max(1, SessionVar("VELMORA_WAYLAND_SCALE").toInt());
 
   void SetUp() override {
@@ -64,7 +66,7 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
     env.insert("WAYLAND_DISPLAY", programWaylandDisplay);
     env.insert("DISPLAY", SessionVar("VELMORA_X11_DISPLAY"));
     env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    env.insert("DBUS_SESSION_BUS_ADDRESS", realPortalBus.isEmpty() ? bus.Address() : realPortalBus);
     if (GetParam() == Shown::ThroughXWayland) env.insert("QT_QPA_PLATFORM", "xcb");
     if (!screenCopy) {
       QFile grim(noScreenCopy.filePath("grim"));
@@ -209,11 +211,19 @@ MagnifierSpots MagnifierFor(QPoint hotSpot, QSize output, int scale) {
           QPoint(r.Left + l.GridLeft + pad + side / 2, r.Top + l.TextTop + pad + side / 2)};
 }
 
+// Run inside real_portal.sh: the image comes from the compositor's screen
+// copy, or, with VELMORA_TEST_CAPTURE=portal, from the real wlroots portal's
+// screenshot (whose file, /tmp/out.png, the program deletes).
 struct StillImageAim : WaylandSession {
   QSize output;
+  const bool throughPortal = SessionVar("VELMORA_TEST_CAPTURE") == QLatin1String("portal");
+  static constexpr const char* kPortalsFile = "/tmp/out.png";
   void SetUp() override {
     WaylandSession::SetUp();
-    screenCopy = true;
+    realPortalBus = SessionVar("VELMORA_REAL_PORTAL_BUS");
+    ASSERT_FALSE(realPortalBus.isEmpty()) << "runs inside tests/wayland/real_portal.sh";
+    screenCopy = !throughPortal;
+    QFile::remove(kPortalsFile);
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     output = Screenshot().size();
     ASSERT_EQ(output, QSize(1280, 800)) << "the output's physical size";
@@ -231,6 +241,7 @@ struct StillImageAim : WaylandSession {
     const SessionWindow overlay = Overlays()[0];
     EXPECT_EQ(overlay.rect, QRect(QPoint(0, 0), output / scale)) << "full-screen, in logical pixels";
     EXPECT_TRUE(overlay.focused) << "the keys go to the image";
+    EXPECT_FALSE(QFile::exists(kPortalsFile)) << "the portal's file is read once and deleted";
   }
   // Whether the magnifier drawn over the image shows the colour at its centre and in its swatch.
   bool MagnifierShows(QPoint hotSpot, QRgb colour) {
