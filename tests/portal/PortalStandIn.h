@@ -68,6 +68,11 @@ class PortalStandIn {
     process_.write(("answer " + answer + "\n").toUtf8());
     process_.waitForBytesWritten(1000);
   }
+  // Answers the oldest screenshot it holds back.
+  void AnswerShot(const QString& answer) {
+    process_.write(("shot " + answer + "\n").toUtf8());
+    process_.waitForBytesWritten(1000);
+  }
   // Every line it has said so far.
   QStringList Lines() {
     Read();

@@ -12,6 +12,7 @@
 // Each screenshot takes the next --shot the same way; with none it is refused:
 //   file=PATH  the image at PATH (uri file://PATH)   cancel  code 1
 //   error      code 2              refuse  the call itself fails
+//   never      held until "shot A" comes on standard input
 //   malformed answers: no-uri uri-number uri-remote
 // Standard output says "ready" once the name is owned, "request PATH PARENT"
 // for every colour pick, "screenshot PATH PARENT OPTIONS" for every
@@ -111,6 +112,7 @@ struct Script {
     return a;
   }
   std::deque<QString> held;  // requests told to wait, oldest first
+  std::deque<QString> heldShots;
   QString Take() {
     if (answers.isEmpty()) return QStringLiteral("never");
     const QString a = answers[std::min(next, static_cast<int>(answers.size()) - 1)];
@@ -181,7 +183,8 @@ class ScreenshotInterface : public QDBusAbstractAdaptor {
           call.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotAllowed"), QStringLiteral("refused")));
       return {};
     }
-    if (!AnswerShot(path, answer)) Say(QStringLiteral("unknown shot ") + answer);
+    if (answer == QLatin1String("never")) TheScript().heldShots.push_back(path);
+    else if (!AnswerShot(path, answer)) Say(QStringLiteral("unknown shot ") + answer);
     return QDBusObjectPath(path);
   }
 
@@ -216,7 +219,8 @@ int main(int argc, char** argv) {
       !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")))
     return 1;
 
-  // "answer A" on standard input answers the oldest held request.
+  // "answer A" on standard input answers the oldest held colour pick, "shot A"
+  // the oldest held screenshot.
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
   QByteArray pending;
   QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -229,13 +233,16 @@ int main(int argc, char** argv) {
     pending.append(buf, n);
     for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1)) {
       const QString line = QString::fromUtf8(pending.left(nl));
-      if (!line.startsWith(QStringLiteral("answer ")) || TheScript().held.empty()) {
+      const bool shot = line.startsWith(QStringLiteral("shot "));
+      std::deque<QString>& held = shot ? TheScript().heldShots : TheScript().held;
+      if ((!shot && !line.startsWith(QStringLiteral("answer "))) || held.empty()) {
         Say(QStringLiteral("nothing to answer"));
         continue;
       }
-      const QString path = TheScript().held.front();
-      TheScript().held.pop_front();
-      if (!Answer(path, line.mid(7))) Say(QStringLiteral("unknown answer ") + line.mid(7));
+      const QString path = held.front();
+      held.pop_front();
+      const QString answer = line.mid(shot ? 5 : 7);
+      if (!(shot ? AnswerShot(path, answer) : Answer(path, answer))) Say(QStringLiteral("unknown answer ") + answer);
     }
   });
   Say(QStringLiteral("ready"));

@@ -524,4 +524,25 @@ TEST_F(StillScreen, OnlyARegularFileOfThisUsersIsReadAndDeleted) {
   EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
+TEST_F(StillScreen, ANewPressDropsTheScreenshotUnderWayAndItsLateAnswer) {
+  ASSERT_NO_FATAL_FAILURE(WriteShot());
+  const QString late = dir.filePath(QStringLiteral("late.png"));
+  ASSERT_TRUE(QFile::copy(shot, late));
+  ASSERT_TRUE(StartPortal({"--shot", "never", "--shot", "file=" + shot}));
+  Press();
+  Release();
+  ASSERT_TRUE(portal.WaitFor("screenshot", 5000));
+  ASSERT_TRUE(StartAiming()) << "a second press asks afresh, and that answer counts";
+  EXPECT_TRUE(portal.WaitFor("closed", 5000)) << "the portal is asked to close the dropped request";
+  portal.AnswerShot("file=" + late);  // the first request's answer, late
+  QTest::qWait(200);
+  EXPECT_TRUE(QFile::exists(late)) << "a dropped request's file is not the program's to read";
+  EXPECT_EQ(Overlays().size(), static_cast<size_t>(QGuiApplication::screens().size()));
+  QWidget* overlay = Overlays().at(0);
+  MoveTo(overlay, {10, 10});
+  EXPECT_EQ(Channels(), ShotColor(20, 20));
+  PressKey(overlay, Qt::Key_Escape);
+  EXPECT_EQ(Channels(), RGB(1, 2, 3));
+}
+
 }  // namespace
