@@ -348,11 +348,25 @@ TEST(ClipboardAfterExit, OwningOnlyThePrimarySelectionWaitsForNoManager) {
 TEST(ClipboardAfterExit, CopySurvivesARealManager) {
   const QByteArray name = qgetenv("VELMORA_TEST_CLIPBOARD_MANAGER");
   if (name.isEmpty()) GTEST_SKIP() << "no desktop clipboard manager runs for this test";
+  // xfce4-clipman takes the hand-over (and has been seen not to answer it);
+  // the others only keep a history of what they read.
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, InternAtom(c, "CLIPBOARD_MANAGER")), nullptr);
+  const bool handOver = owner && owner->owner != XCB_NONE;
+  std::free(owner);
+  xcb_disconnect(c);
+  std::printf("[ manager   ] %s %s the clipboard hand-over (CLIPBOARD_MANAGER)\n", name.constData(),
+              handOver ? "takes" : "does not take");
+  if (name == "xfce4-clipman") {
+    EXPECT_TRUE(handOver);
+  }
   const qint64 ms = CopyAndCloseTheRealProgram(name.constData());
   ASSERT_GE(ms, 0) << "the program must end after the copy";
   EXPECT_LT(ms, kExitBoundMs) << name.constData();
   EXPECT_EQ(Paste("UTF8_STRING"), "#000000") << name.constData();
   EXPECT_EQ(Paste(), "#000000") << name.constData();
+  TakeTheClipboardBack();
 }
 
 }  // namespace
