@@ -197,14 +197,15 @@ void KeepClipboardAfterExit() {
   // button, Ctrl+C or an edit's context menu); nothing once another program
   // has taken the clipboard.
   const QString text = clipboard->ownsClipboard() ? clipboard->text(QClipboard::Clipboard) : QString();
+  xcb_connection_t* c = ToolkitX11Connection();  // none natively on Wayland
+  const uint32_t ours = c ? ToolkitClipboardOwner(c) : 0;
   // Natively or through XWayland alike, the copy must live on in the compositor.
   if (WaylandSession()) {
     if (!text.isEmpty()) HandToWaylandClipboard(text.toUtf8().toStdString());
+    if (c) ReleaseToolkitSelections(c, ours, kToolkitReleaseMs);
     return;
   }
-  xcb_connection_t* c = ToolkitX11Connection();
   if (!c) return;
-  const uint32_t ours = ToolkitClipboardOwner(c);
   if (!text.isEmpty()) {
     // A manager that refused, or did not answer in time, may never save it:
     // the keeper serves it then, as it does when no manager runs.
