@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ClipboardManager_p.h"
 #include "Session.h"
 #include "WaylandClipboard_p.h"
 #include "WinApi_p.h"
@@ -87,23 +88,6 @@ void TClipboard::Close() {
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(r);
-  return a;
-}
-
-bool ClipboardManagerRuns(xcb_connection_t* c) {
-  const xcb_atom_t manager = Atom(c, "CLIPBOARD_MANAGER");
-  if (manager == XCB_ATOM_NONE) return false;
-  xcb_get_selection_owner_reply_t* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager), nullptr);
-  const bool runs = r && r->owner != XCB_NONE;
-  std::free(r);
-  return runs;
-}
-
 // Installed, the keeper sits in a private folder at a fixed place relative to
 // the program's own; in the build tree, beside the program.
 std::string KeeperPath() {
@@ -116,6 +100,11 @@ std::string KeeperPath() {
 }
 
 constexpr int kKeeperReadyMs = 3000;  // the longest the exit waits for the keeper to own the clipboard
+// A manager answers the save in a few milliseconds once it has read the
+// text; the exit waits this long at most, then the keeper takes the text.
+constexpr int kManagerAnswerMs = 300;
+// The longest the exit waits for the toolkit to see that the clipboard was taken.
+constexpr int kToolkitReleaseMs = 200;
 
 void ReportKeeperFailure(const std::string& path, const char* what) {
   if (path.empty())
@@ -203,19 +192,25 @@ bool HandTextToKeeper(const std::string& path, const std::string& utf8) {
 
 void KeepClipboardAfterExit() {
   QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
   // What this program owns right now, however it got there (the copy
   // button, Ctrl+C or an edit's context menu); nothing once another program
   // has taken the clipboard.
-  if (!clipboard || !clipboard->ownsClipboard()) return;
-  const QString text = clipboard->text(QClipboard::Clipboard);
-  if (text.isEmpty()) return;
+  const QString text = clipboard->ownsClipboard() ? clipboard->text(QClipboard::Clipboard) : QString();
+  xcb_connection_t* c = ToolkitX11Connection();  // none natively on Wayland
+  const uint32_t ours = c ? ToolkitClipboardOwner(c) : 0;
   // Natively or through XWayland alike, the copy must live on in the compositor.
   if (WaylandSession()) {
-    HandToWaylandClipboard(text.toUtf8().toStdString());
+    if (!text.isEmpty()) HandToWaylandClipboard(text.toUtf8().toStdString());
+    if (c) ReleaseToolkitSelections(c, ours, kToolkitReleaseMs);
     return;
   }
-  xcb_connection_t* c = ToolkitX11Connection();
   if (!c) return;
-  if (ClipboardManagerRuns(c)) return;  // the toolkit hands it over as it shuts down
-  HandTextToKeeper(KeeperPath(), text.toStdString());
+  if (!text.isEmpty()) {
+    // A manager that refused, or did not answer in time, may never save it:
+    // the keeper serves it then, as it does when no manager runs.
+    if (HandClipboardToManager(c, kManagerAnswerMs) != ManagerHandOver::Taken)
+      HandTextToKeeper(KeeperPath(), text.toStdString());
+  }
+  ReleaseToolkitSelections(c, ours, kToolkitReleaseMs);
 }

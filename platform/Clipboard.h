@@ -45,10 +45,11 @@ TClipboard* Clipboard();
 std::unique_ptr<IClipboardBackend> SetClipboardBackend(std::unique_ptr<IClipboardBackend> backend);
 
 // A program's clipboard text on X11 lives in the program. At exit, hand what
-// this program put there to the clipboard manager when one runs (the toolkit
-// does that), and otherwise to a small keeper process that serves it until
-// another program takes the clipboard. On a Wayland session, natively or
-// through XWayland, wl-copy takes it over instead. Never waits long for any.
+// this program put there to the clipboard manager when one runs and takes it
+// within a bound of our own, and otherwise to a small keeper process that
+// serves it until another program takes the clipboard; the primary selection
+// is let go. On a Wayland session, natively or through XWayland, wl-copy
+// takes it over instead. Never waits long for any.
 void KeepClipboardAfterExit();
 
 // Starts the keeper program at `keeperPath`, detached, hands it the text

@@ -1,12 +1,18 @@
 // The compositor drops a program's clipboard when the program goes. wl-copy
 // serves the text from then on: it reads the text from a pipe, takes the
 // clipboard, and its first process ends once the clipboard is its own while
-// a background process of its own serves the text.
+// a background process of its own serves the text. Where the compositor
+// offers no clipboard protocol for programs without a window (GNOME), wl-copy
+// takes the clipboard through a window of its own, which needs the keyboard:
+// while another window holds it (the desktop's colour picker, say), wl-copy
+// waits with the text read, and sets it once it gets the keyboard.
 #include "WaylandClipboard_p.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +28,9 @@ namespace {
 constexpr const char* kWlCopyPaths[] = {"/usr/bin/wl-copy", "/usr/local/bin/wl-copy"};
 constexpr int kWlCopyDoneMs = 3000;  // the longest the exit waits for wl-copy to own the clipboard
 constexpr int kPollMs = 5;           // between two looks at whether it has
+// How long a wl-copy that has read the whole text may take to end before the
+// exit goes on without it: where nothing holds it up, it ends well within this.
+constexpr int kHeldGraceMs = 150;
 
 const char* WlCopyPath() {
   for (const char* p : kWlCopyPaths)
@@ -29,13 +38,20 @@ const char* WlCopyPath() {
   return nullptr;
 }
 
-void Report(const char* what) {
+void ReportGone(const char* what) {
   std::fprintf(stderr, "velmora: the copied text could not be handed to wl-copy and is gone: %s\n", what);
 }
 
-// Writes everything, with SIGPIPE ignored meanwhile: a wl-copy that died
-// early must fail the write, not end this program.
-bool WriteAll(int fd, std::string_view text) {
+long MsSince(const timespec& start) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// Writes everything before the deadline, with SIGPIPE ignored meanwhile: a
+// wl-copy that died early must fail the write, not end this program. `fd`
+// does not block.
+bool WriteAll(int fd, std::string_view text, const timespec& start) {
   struct sigaction ignore {}, previous {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -44,6 +60,11 @@ bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      const long left = kWlCopyDoneMs - MsSince(start);
+      pollfd p{fd, POLLOUT, 0};
+      if (left > 0 && poll(&p, 1, static_cast<int>(left)) >= 0) continue;
+    }
     if (n <= 0) {
       ok = false;
       break;
@@ -54,17 +75,10 @@ bool WriteAll(int fd, std::string_view text) {
   return ok;
 }
 
-// The child's exit status, or -1 when it has not ended within the bound.
-int WaitBounded(pid_t child) {
-  const timespec pause{0, kPollMs * 1000000L};
-  for (int waited = 0; waited <= kWlCopyDoneMs; waited += kPollMs) {
-    int status = 0;
-    const pid_t r = waitpid(child, &status, WNOHANG);
-    if (r == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (r < 0 && errno != EINTR) return -1;
-    nanosleep(&pause, nullptr);
-  }
-  return -1;
+// Bytes of the text still in the pipe, unread by wl-copy.
+int Unread(int readEnd) {
+  int n = 0;
+  return ioctl(readEnd, FIONREAD, &n) == 0 ? n : -1;
 }
 
 }  // namespace
@@ -72,12 +86,18 @@ int WaitBounded(pid_t child) {
 bool HandToWaylandClipboard(std::string_view utf8) {
   const char* path = WlCopyPath();
   if (!path) {
-    Report("wl-copy (from wl-clipboard) is not installed");
+    ReportGone("wl-copy (from wl-clipboard) is not installed");
     return false;
   }
+  return HandToWlCopy(utf8, path);
+}
+
+bool HandToWlCopy(std::string_view utf8, const char* path) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) {
-    Report("no pipe to wl-copy");
+    ReportGone("no pipe to wl-copy");
     return false;
   }
   posix_spawn_file_actions_t files;
@@ -103,20 +123,52 @@ bool HandToWaylandClipboard(std::string_view utf8) {
   const int spawned = posix_spawn(&child, path, &files, &attr, argv, environ);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
-  close(in[0]);
   if (spawned != 0) {
+    close(in[0]);
     close(in[1]);
-    Report("wl-copy could not be started");
+    ReportGone("wl-copy could not be started");
     return false;
   }
-  const bool written = WriteAll(in[1], utf8);
+  // Our copy of the read end stays open: it tells how much wl-copy has read.
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  const bool written = WriteAll(in[1], utf8, start);
   close(in[1]);
-  const int status = WaitBounded(child);
+
+  // wl-copy's first process ends once the clipboard is its own (0) or once it
+  // failed. Still running with the whole text read, it holds the text and
+  // waits to set it (for the keyboard): the exit does not wait for that, but
+  // gives it a moment to end as it does where nothing holds it up.
+  const timespec pause{0, kPollMs * 1000000L};
+  int status = -1;
+  long readAt = -1;
+  for (;;) {
+    int raw = 0;
+    const pid_t r = waitpid(child, &raw, WNOHANG);
+    if (r == child) {
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      break;
+    }
+    if (r < 0 && errno != EINTR) break;
+    const long elapsed = MsSince(start);
+    if (written && readAt < 0 && Unread(in[0]) == 0) readAt = elapsed;
+    if (readAt >= 0 && elapsed - readAt >= kHeldGraceMs) break;
+    if (elapsed >= kWlCopyDoneMs) break;
+    nanosleep(&pause, nullptr);
+  }
+  close(in[0]);
   if (status == 0 && written) return true;
-  char what[96];
-  if (status < 0) std::snprintf(what, sizeof what, "wl-copy did not take the clipboard within %d ms", kWlCopyDoneMs);
-  else if (!written) std::snprintf(what, sizeof what, "wl-copy did not read the text");
+  if (status < 0 && readAt >= 0) return true;  // it has the text, and sets it when it can
+  char what[120];
+  if (status < 0) {
+    // Not gone: the text waits in the pipe for a wl-copy that still runs.
+    std::fprintf(stderr,
+                 "velmora: wl-copy has not read the copied text within %d ms; it reaches the clipboard only if "
+                 "wl-copy still takes it\n",
+                 kWlCopyDoneMs);
+    return false;
+  }
+  if (!written) std::snprintf(what, sizeof what, "wl-copy did not read the text");
   else std::snprintf(what, sizeof what, "wl-copy failed (status %d)", status);
-  Report(what);
+  ReportGone(what);
   return false;
 }

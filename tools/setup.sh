@@ -30,6 +30,8 @@ TEST_PACKAGES=(
   xvfb xauth xdotool xclip imagemagick x11-utils
   # the same tests again under a window manager that frames its windows
   openbox
+  # the copy after exit with the desktop clipboard managers people run
+  xfce4-clipman parcellite copyq diodon
   # tests in a headless Wayland compositor: the compositor and its X server,
   # input through a VNC server, screenshots, a private session bus, and the
   # tools that run the session as a user of its own (xhost lets the tests, run

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Inside a private X server with no clipboard manager: starts the installed
-# program, ticks "Close on selection" and presses "Copy to Clipboard" with
-# real input. The program must end, and the copy must stay on the clipboard,
-# served by the installed keeper.
+# Inside a private X server: starts the installed program, ticks "Close on
+# selection" and presses "Copy to Clipboard" with real input. The program
+# must end within a second, and the copy must stay on the clipboard: with no
+# clipboard manager, served by the installed keeper. With one running
+# (VELMORA_TEST_CLIPBOARD_MANAGER, from with_clipboard_manager.sh), only the
+# copy and the exit are checked: who serves the copy is the manager's choice.
 set -euo pipefail
 app=/usr/bin/velmora
 keeper=/usr/libexec/velmora/velmora-clipkeeper
@@ -45,16 +47,27 @@ sleep 0.3
 # 113x17, its 13-pixel box at the left; ColorPickBtn at (8,140), 64x38.
 xdotool mousemove $((X + 8 + 6)) $((Y + 184 + 8 + 8)) click 1
 sleep 0.3
+pressed=$(date +%s%N)
 xdotool mousemove $((X + 8 + 32)) $((Y + 140 + 19)) click 1
 
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 500); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+ended=$(date +%s%N)
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after the copy with Close on selection"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+# From the press, so the window's closing and the input tool count too: the
+# bound is the exit's own second with room for them.
+exit_ms=$(((ended - pressed) / 1000000))
+echo "exit after the press: $exit_ms ms (${VELMORA_TEST_CLIPBOARD_MANAGER:-no clipboard manager})"
+[ "$exit_ms" -lt 2000 ] || fail "the program took $exit_ms ms to end after the press"
 
 text=$(timeout 10 xclip -o -selection clipboard) || fail "nothing on the clipboard after the program ended"
 [ "$text" = "#000000" ] || fail "clipboard holds '$text'"
+if [ -n "${VELMORA_TEST_CLIPBOARD_MANAGER:-}" ]; then
+  echo "copy after exit with $VELMORA_TEST_CLIPBOARD_MANAGER: passed"
+  exit 0
+fi
 keepers=$(our_keepers)
 [ "$(wc -w <<<"$keepers")" -eq 1 ] || fail "expected one installed keeper on this display, found: ${keepers:-none}"
 echo "clipboard after exit: $text, served by $keeper (pid $keepers)"

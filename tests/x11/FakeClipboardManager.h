@@ -1,6 +1,8 @@
 // A clipboard manager of the test's own: owns CLIPBOARD_MANAGER and, asked to
 // SAVE_TARGETS, copies the clipboard's UTF8_STRING text and serves it itself
-// from then on, as desktop clipboard managers do.
+// from then on, as desktop clipboard managers do. Or it misbehaves as real
+// ones have been seen to: it reads the text but never answers the save
+// (xfce4-clipman), or it answers that it saved nothing.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -13,7 +15,8 @@
 
 class FakeClipboardManager {
  public:
-  FakeClipboardManager() {
+  enum class Answer { Saves, NeverAnswers, Refuses };
+  explicit FakeClipboardManager(Answer answer = Answer::Saves) : answer_(answer) {
     c_ = xcb_connect(nullptr, nullptr);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
     window_ = xcb_generate_id(c_);
@@ -87,10 +90,16 @@ class FakeClipboardManager {
       if ((e->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
         auto* req = reinterpret_cast<xcb_selection_request_event_t*>(e);
         if (req->selection == manager_ && req->target == saveTargets_) {
-          Fetch();
-          xcb_set_selection_owner(c_, window_, clipboard_, XCB_CURRENT_TIME);
-          saved_ = true;
-          Notify(req, req->property);
+          if (answer_ == Answer::Refuses) {
+            Notify(req, XCB_ATOM_NONE);
+          } else {
+            Fetch();
+            if (answer_ == Answer::Saves) {
+              xcb_set_selection_owner(c_, window_, clipboard_, XCB_CURRENT_TIME);
+              saved_ = true;
+              Notify(req, req->property);
+            }
+          }
         } else if (req->selection == clipboard_ && req->target == utf8_) {
           xcb_change_property(c_, XCB_PROP_MODE_REPLACE, req->requestor, req->property, utf8_, 8,
                               static_cast<uint32_t>(text_.size()), text_.data());
@@ -107,6 +116,7 @@ class FakeClipboardManager {
     }
   }
 
+  const Answer answer_;
   xcb_connection_t* c_;
   xcb_window_t window_;
   xcb_atom_t manager_, clipboard_, saveTargets_, utf8_, targets_, property_;

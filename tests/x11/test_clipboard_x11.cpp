@@ -5,14 +5,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "FakeClipboardManager.h"
 #include "OstrelMain.h"
@@ -154,20 +161,93 @@ struct RealProgram {
   }
 };
 
+// The longest the program may take from its window closing to its end, with
+// or without a clipboard manager. The sanitizers slow the toolkit's own
+// shutdown several times over.
+#ifdef VELMORA_SANITIZED
+constexpr qint64 kExitBoundMs = 3000;
+#else
+constexpr qint64 kExitBoundMs = 1000;
+#endif
+
+// Times a program's exit from its main window going off the screen to the
+// process's end, in a thread of its own that sees both as they happen, so
+// the test's own waits (for its input tools, say) do not blur the figure.
+class ExitClock {
+ public:
+  ExitClock(const QString& window, qint64 pid)
+      : c_(xcb_connect(nullptr, nullptr)), pidfd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, window.toUInt(), XCB_CW_EVENT_MASK, &mask);
+    // Watching from here on: the round trip makes the server take the mask.
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ExitClock() {
+    if (thread_.joinable()) thread_.join();
+    if (pidfd_ >= 0) close(pidfd_);
+    xcb_disconnect(c_);
+  }
+  // Milliseconds from the window going to the process's end; -1 when either
+  // was not seen within ten seconds.
+  qint64 Ms() {
+    if (thread_.joinable()) thread_.join();
+    return ms_;
+  }
+
+ private:
+  void Run() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::optional<Clock::time_point> closed;
+    while (Clock::now() - start < std::chrono::seconds(10) && pidfd_ >= 0) {
+      while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+        const uint8_t type = e->response_type & 0x7F;
+        std::free(e);
+        if (!closed && (type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY)) closed = Clock::now();
+      }
+      pollfd fds[2] = {{xcb_get_file_descriptor(c_), POLLIN, 0}, {pidfd_, POLLIN, 0}};
+      poll(fds, 2, 100);
+      if (fds[1].revents & POLLIN) {
+        const Clock::time_point ended = Clock::now();
+        // A window the server took down with its client counts as closed then.
+        if (!closed) closed = ended;
+        ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(ended - *closed).count();
+        return;
+      }
+    }
+  }
+
+  xcb_connection_t* c_;
+  int pidfd_;
+  std::thread thread_;
+  qint64 ms_ = -1;
+};
+
+// How long the program took from its main window closing to its end (ms),
+// or -1 when it did not end; it ended normally with status 0.
+qint64 TimeTheExit(RealProgram& p, ExitClock& clock) {
+  const qint64 ms = clock.Ms();
+  if (!p.Ended()) return -1;
+  EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.app.exitCode(), 0);
+  return ms;
+}
+
 // Starts the real program, ticks "Close on selection" and presses "Copy to
-// Clipboard"; returns how long the program took to end after the press (ms),
-// or -1 when it did not end.
-qint64 CopyAndCloseTheRealProgram() {
+// Clipboard"; returns how long the program took to end after its window
+// closed (ms), printed under `what`, or -1 when it did not end.
+qint64 CopyAndCloseTheRealProgram(const char* what) {
   RealProgram p;
   EXPECT_TRUE(p.Start());
   // "Close on selection" at client (14, 200), "Copy to Clipboard" at (40, 159).
   p.Click(14, 200);
-  QElapsedTimer clock;
-  clock.start();
+  ExitClock clock(p.window, p.app.processId());
   Xdotool({"mousemove", QString::number(p.x + 40), QString::number(p.y + 159), "click", "1"});
-  if (!p.Ended()) return -1;
-  EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit);
-  return clock.elapsed();
+  const qint64 ms = TimeTheExit(p, clock);
+  std::printf("[ exit time ] %s: %lld ms from the window closing to the program's end\n", what,
+              static_cast<long long>(ms));
+  return ms;
 }
 
 // Keepers that still run; one that ended but was not yet reaped by whatever
@@ -187,9 +267,9 @@ QString Keepers() {
 
 // With no clipboard manager running, the text stays on the clipboard.
 TEST(ClipboardAfterExit, CopyOutlivesTheProgramWithoutAManager) {
-  const qint64 ms = CopyAndCloseTheRealProgram();
+  const qint64 ms = CopyAndCloseTheRealProgram("no clipboard manager");
   ASSERT_GE(ms, 0) << "the program must end after the copy";
-  EXPECT_LT(ms, 5000) << "the exit must not wait for an absent clipboard manager";
+  EXPECT_LT(ms, kExitBoundMs);
   EXPECT_EQ(Paste(), "#000000");
   EXPECT_EQ(Paste("UTF8_STRING"), "#000000");
 
@@ -205,12 +285,88 @@ TEST(ClipboardAfterExit, CopyOutlivesTheProgramWithoutAManager) {
 TEST(ClipboardAfterExit, CopyGoesToARunningManager) {
   ASSERT_TRUE(Keepers().isEmpty());
   FakeClipboardManager manager;
-  const qint64 ms = CopyAndCloseTheRealProgram();
+  const qint64 ms = CopyAndCloseTheRealProgram("a manager that saves");
   ASSERT_GE(ms, 0) << "the program must end after the copy";
+  EXPECT_LT(ms, kExitBoundMs);
   EXPECT_TRUE(manager.Saved());
   EXPECT_EQ(manager.Text(), "#000000");
   EXPECT_EQ(Paste("UTF8_STRING"), "#000000");
   EXPECT_TRUE(Keepers().isEmpty());
+}
+
+// Takes the clipboard from whoever serves it and waits for the keepers to end.
+void TakeTheClipboardBack() {
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+  for (int i = 0; i < 50 && !Keepers().isEmpty(); ++i) Settle(100);
+  EXPECT_TRUE(Keepers().isEmpty());
+}
+
+// A manager that never answers the save, or answers that it saved nothing,
+// costs no more than the program's own bound, and the keeper keeps the copy.
+TEST(ClipboardAfterExit, AManagerThatDoesNotSaveLeavesTheCopyToTheKeeper) {
+  using Answer = FakeClipboardManager::Answer;
+  const struct { Answer answer; const char* name; } cases[] = {
+      {Answer::NeverAnswers, "a manager that never answers"},
+      {Answer::Refuses, "a manager that refuses"},
+  };
+  for (const auto& k : cases) {
+    ASSERT_TRUE(Keepers().isEmpty()) << k.name;
+    FakeClipboardManager manager(k.answer);
+    const qint64 ms = CopyAndCloseTheRealProgram(k.name);
+    ASSERT_GE(ms, 0) << k.name << ": the program must end after the copy";
+    EXPECT_LT(ms, kExitBoundMs) << k.name;
+    EXPECT_FALSE(manager.Saved()) << k.name;
+    EXPECT_EQ(Paste("UTF8_STRING"), "#000000") << k.name;
+    EXPECT_FALSE(Keepers().isEmpty()) << k.name << ": the keeper serves the copy";
+    TakeTheClipboardBack();
+  }
+}
+
+// The primary selection (text selected in an edit) is not handed over: with
+// only that owned, nothing waits for a manager, even one that never answers.
+TEST(ClipboardAfterExit, OwningOnlyThePrimarySelectionWaitsForNoManager) {
+  TakeTheClipboardBack();
+  FakeClipboardManager manager(FakeClipboardManager::Answer::NeverAnswers);
+  RealProgram p;
+  ASSERT_TRUE(p.Start());
+  p.TypeRed("77");
+  p.Keys({"ctrl+a"});
+  ASSERT_EQ(QString::fromUtf8(RunTool("xclip", {"-o", "-selection", "primary"})), "77");
+  ExitClock clock(p.window, p.app.processId());
+  p.CloseBox();
+  const qint64 ms = TimeTheExit(p, clock);
+  std::printf("[ exit time ] primary selection only, a manager that never answers: %lld ms\n",
+              static_cast<long long>(ms));
+  ASSERT_GE(ms, 0) << "the program must end";
+  EXPECT_LT(ms, kExitBoundMs);
+  EXPECT_EQ(Paste(), "other") << "the clipboard it never owned is left alone";
+  EXPECT_TRUE(Keepers().isEmpty());
+}
+
+// A desktop clipboard manager, started for this test by
+// with_clipboard_manager.sh, which names it in VELMORA_TEST_CLIPBOARD_MANAGER.
+TEST(ClipboardAfterExit, CopySurvivesARealManager) {
+  const QByteArray name = qgetenv("VELMORA_TEST_CLIPBOARD_MANAGER");
+  if (name.isEmpty()) GTEST_SKIP() << "no desktop clipboard manager runs for this test";
+  // xfce4-clipman takes the hand-over (and has been seen not to answer it);
+  // the others only keep a history of what they read.
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, InternAtom(c, "CLIPBOARD_MANAGER")), nullptr);
+  const bool handOver = owner && owner->owner != XCB_NONE;
+  std::free(owner);
+  xcb_disconnect(c);
+  std::printf("[ manager   ] %s %s the clipboard hand-over (CLIPBOARD_MANAGER)\n", name.constData(),
+              handOver ? "takes" : "does not take");
+  if (name == "xfce4-clipman") {
+    EXPECT_TRUE(handOver);
+  }
+  const qint64 ms = CopyAndCloseTheRealProgram(name.constData());
+  ASSERT_GE(ms, 0) << "the program must end after the copy";
+  EXPECT_LT(ms, kExitBoundMs) << name.constData();
+  EXPECT_EQ(Paste("UTF8_STRING"), "#000000") << name.constData();
+  EXPECT_EQ(Paste(), "#000000") << name.constData();
+  TakeTheClipboardBack();
 }
 
 }  // namespace
