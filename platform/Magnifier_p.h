@@ -22,8 +22,8 @@ class MagnifierWindow : public QWidget {
  public:
   MagnifierWindow();
   // Shows the block (kMagnifierSpan square, centred on the hot spot) and the
-  // sample beside the hot spot, drawing again only what changed.
-  void Present(const TPixelBlock& block, DWORD sample, QPoint hotSpot);
+  // sample beside the hot spot with its text, drawing again only what changed.
+  void Present(const TPixelBlock& block, DWORD sample, const QString& text, QPoint hotSpot);
   // The window's rectangle on the screen in physical pixels, or an empty one
   // while it is hidden.
   QRect NativeRect() const;
@@ -38,6 +38,7 @@ class MagnifierWindow : public QWidget {
 
   TPixelBlock block_;
   DWORD sample_ = CLR_INVALID;
+  QString text_;
   QImage face_;  // device pixels, at the window's ratio
   QRect native_;
 };
