@@ -236,6 +236,11 @@ DWORD TMagnifier::Sample(HDC dc, int X, int Y, int Size) {
   return d_->sample;
 }
 
+bool TMagnifier::Covers(int X, int Y, int Size) const {
+  const int half = std::max(Size, 1) / 2;
+  return d_->window && d_->window->NativeRect().intersects(QRect(X - half, Y - half, 2 * half + 1, 2 * half + 1));
+}
+
 void TMagnifier::SetTextFormatter(TTextFormatter Formatter) { d_->formatter = std::move(Formatter); }
 
 String TMagnifier::Text() const { return d_->TextOf(d_->sample).toStdU16String(); }

@@ -62,6 +62,9 @@ class TMagnifier : public TComponent {
   void Show();
   void Hide();
   bool Visible() const { return visible_; }
+  // Whether the window, where it stands now, covers any pixel of the square
+  // of side Size centred on (X, Y).
+  bool Covers(int X, int Y, int Size) const;
 
   // The colour the eyedropper takes at the hot spot (X, Y): the pixel itself
   // for Size 1, else the mean of the Size x Size square around it (see

@@ -1,0 +1,77 @@
+#include "PickMode.h"
+
+#include <cstdio>
+
+#include "Application.h"
+#include "Clipboard.h"
+#include "Portal.h"
+#include "ScreenPick.h"
+#include "Session.h"
+
+namespace {
+
+// The pick on a Wayland session, where no program may read the screen. It
+// goes to the desktop portal's own pick; the eyedropper over the still
+// screen image takes its place here once it exists.
+TScreenPickOutcome PickOnWaylandSession() {
+  TScreenPickOutcome outcome;
+  auto* picker = new TScreenColorPicker(Application);
+  picker->OnPick = [&outcome](TObject*, TScreenPickResult result, TColor color) {
+    switch (result) {
+      case TScreenPickResult::spPicked: outcome = {TScreenPickEnd::Picked, color, {}}; break;
+      case TScreenPickResult::spUnavailable:
+        outcome = {TScreenPickEnd::Unavailable, clBlack,
+                   "picking from the screen on this Wayland session needs the desktop portal, and none that can "
+                   "pick colours is running"};
+        break;
+      case TScreenPickResult::spFailed:
+        outcome = {TScreenPickEnd::Unavailable, clBlack, "the desktop portal failed to pick a colour"};
+        break;
+      default: outcome = {TScreenPickEnd::Cancelled, clBlack, {}}; break;
+    }
+    Application->Terminate();
+  };
+  picker->Execute(nullptr);
+  Application->Run();  // until the answer, or a termination signal (a cancel)
+  return outcome;
+}
+
+}  // namespace
+
+int RunPick(const TCommandLine& Options) {
+  // Only a copy made by the pick is handed on at exit.
+  Application->SetKeepClipboardOnExit(Options.Copy);
+  TScreenPickOutcome outcome;
+  if (WaylandSession()) {
+    outcome = PickOnWaylandSession();
+  } else {
+    TScreenPickOptions o;
+    o.Average = Options.Average;
+    o.Magnifier = Options.Magnifier;
+    o.MagnifierText = [form = Options.Format](int r, int g, int b) { return ColorFormText(form, r, g, b); };
+    outcome = PickFromX11Screen(o);
+  }
+  switch (outcome.End) {
+    case TScreenPickEnd::Cancelled: return 1;
+    case TScreenPickEnd::Unavailable:
+      std::fprintf(stderr, "velmora: %s\n", outcome.Problem.c_str());
+      return 2;
+    case TScreenPickEnd::Picked: break;
+  }
+  const auto c = static_cast<DWORD>(outcome.Color);
+  const String text = ColorFormText(Options.Format, GetRValue(c), GetGValue(c), GetBValue(c));
+  std::printf("%s\n", ToUtf8(text).c_str());
+  // The text is out before the copy, so a script reading it is not held up.
+  if (std::fflush(stdout) != 0) return 2;
+  if (Options.Copy) {
+    try {
+      Clipboard()->Open();
+      Clipboard()->SetAsText(text);
+      Clipboard()->Close();
+    } catch (const std::exception&) {
+      Clipboard()->Close();
+      std::fprintf(stderr, "velmora: the colour could not be put on the clipboard\n");
+    }
+  }
+  return 0;
+}
