@@ -229,6 +229,9 @@ class Pick : public QAbstractNativeEventFilter {
 
   // Keeps the magnifier beside the pointer, showing what lies there.
   void Tick() {
+    // A termination signal ends the application, which has no loop of its
+    // own running here to notice: the pick is cancelled at the next tick.
+    if (Application && Application->Terminated() && !done_) Finish(TScreenPickEnd::Cancelled);
     if (!magnifier_ || done_) return;
     TPoint p;
     GetCursorPos(&p);
