@@ -48,7 +48,9 @@ int RunPick(const TCommandLine& Options) {
     TScreenPickOptions o;
     o.Average = Options.Average;
     o.Magnifier = Options.Magnifier;
-    o.MagnifierText = [form = Options.Format](int r, int g, int b) { return ColorFormText(form, r, g, b); };
+    // The magnifier's line has room for the HTML form's seven characters;
+    // the longer forms (oklch(...) and the like) would be cut off there.
+    o.MagnifierText = [](int r, int g, int b) { return ColorFormText(TColorForm::Html, r, g, b); };
     outcome = PickFromX11Screen(o);
   }
   switch (outcome.End) {
