@@ -85,6 +85,13 @@ void TMainForm::CreatePickMenu() {
 
 void TMainForm::CreateCopyAsMenu() {
   CopyAsMenu = new TPopupMenu(this);
+  // The menu's heading, then one item per form.
+  for (const char16_t* caption : {u"Copy as", u"-"}) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(caption);
+    item->SetEnabled(false);
+    CopyAsMenu->Add(item);
+  }
   for (const TColorFormInfo& form : kColorForms) {
     auto* item = new TMenuItem(this);
     item->SetCaption(form.Caption);

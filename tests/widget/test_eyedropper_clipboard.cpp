@@ -266,11 +266,18 @@ TEST_F(Fixture, RightClickOnTheCopyButtonOffersEveryFormAndEachItemCopiesItOnce)
                             u"&B4783C",        u"11827260",           u"60,120,180",
                             u"rgb(60 120 180)", u"hsl(210 50% 47.1%)", u"oklch(56.1% 0.113 250.5)",
                             u"vec3(0.235, 0.471, 0.706)", u"QColor(60, 120, 180)"};
-  ASSERT_EQ(form->CopyAsMenu->Count(), static_cast<int>(std::size(want)));
-  for (int i = 0; i < form->CopyAsMenu->Count(); ++i) {
-    form->CopyAsMenu->Items(i)->Click();
+  // A heading "Copy as" that cannot be chosen, a line, then the forms.
+  constexpr int kFirstForm = 2;
+  ASSERT_EQ(form->CopyAsMenu->Count(), kFirstForm + static_cast<int>(std::size(want)));
+  EXPECT_EQ(form->CopyAsMenu->Items(0)->Caption(), u"Copy as");
+  EXPECT_FALSE(form->CopyAsMenu->Items(0)->Enabled());
+  EXPECT_TRUE(form->CopyAsMenu->Items(1)->IsLine());
+  for (int i = 0; i < static_cast<int>(std::size(want)); ++i) {
+    TMenuItem* item = form->CopyAsMenu->Items(kFirstForm + i);
+    EXPECT_TRUE(item->Enabled());
+    item->Click();
     ASSERT_EQ(clip->copies.size(), static_cast<size_t>(i + 1));
-    EXPECT_EQ(clip->copies.back(), want[i]) << ToUtf8(form->CopyAsMenu->Items(i)->Caption());
+    EXPECT_EQ(clip->copies.back(), want[i]) << ToUtf8(item->Caption());
   }
   EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0) << "the radio group's choice is untouched";
   EXPECT_TRUE(form->Visible());
