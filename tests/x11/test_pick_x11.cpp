@@ -66,6 +66,20 @@ class Probe {
     return pointerHeld && keyboardHeld ? kBoth : pointerHeld || keyboardHeld ? kSome : kNone;
   }
 
+  // Takes the pointer (no key: the test's own input tool needs none) and
+  // keeps it until Release.
+  bool HoldPointer() {
+    auto* r = xcb_grab_pointer_reply(c_, xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME), nullptr);
+    const bool held = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+    free(r);
+    return held;
+  }
+  void Release() {
+    xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+  }
+
   // A plain window of ours at (x, y) that listens for button presses.
   void ShowTarget(int x, int y, int w, int h) {
     target_ = xcb_generate_id(c_);
@@ -99,6 +113,11 @@ class Probe {
 // One run of `velmora --pick`, started with the pointer where it is.
 class Pick {
  public:
+  // Starts the program without waiting for anything.
+  bool Launch(const QStringList& options) {
+    p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
+    return p_.waitForStarted(5000);
+  }
   // Starts the program and waits until it holds the pointer and the keyboard.
   bool Start(const QStringList& options) {
     p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
@@ -298,6 +317,22 @@ TEST_F(PickX11, WithoutCopyTheClipboardIsLeftAlone) {
   Xdotool({"click", "1"});
   EXPECT_EQ(pick.Finish(), 0);
   EXPECT_EQ(Paste(), "before");
+}
+
+TEST_F(PickX11, APointerHeldByAnotherProgramIsOneLineAndStatusTwo) {
+  Probe holder;
+  ASSERT_TRUE(holder.HoldPointer());
+  Pick pick;
+  ASSERT_TRUE(pick.Launch({}));
+  EXPECT_EQ(pick.Finish(), 2);
+  EXPECT_EQ(pick.Out(), "");
+  const std::string err = pick.Err();
+  const size_t line = err.find("velmora: ");
+  ASSERT_NE(line, std::string::npos) << err;
+  EXPECT_EQ(err.find('\n', line), err.size() - 1) << "one line, the last: " << err;
+  holder.Release();
+  Probe probe;
+  EXPECT_EQ(probe.HeldElsewhere(), Probe::kNone) << "a refused pick holds nothing";
 }
 
 TEST_F(PickX11, TheGrabsAreGivenBackOnEveryWayOut) {
