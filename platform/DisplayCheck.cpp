@@ -97,10 +97,13 @@ void DuringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
     // The toolkit's own warning says which display failed; its fatal
     // message is the paragraph about plugins.
     std::string why;
-    for (const auto& [t, m] : held)
-      if (m.first.rfind("qt.qpa", 0) == 0) why = m.second.toStdString();
-    if (why.empty()) why = message.section(QLatin1Char('\n'), 0, 0).toStdString();
-    std::fprintf(stderr, "velmora: no display: %s\n", why.c_str());
+    for (const auto& [t, m] : held) {
+      const bool display = m.first.rfind("qt.qpa.xcb", 0) == 0 || m.first.rfind("qt.qpa.wayland", 0) == 0;
+      if (m.first.rfind("qt.qpa", 0) == 0)
+        why = (display ? "no display: " : "the toolkit cannot start: ") + m.second.toStdString();
+    }
+    if (why.empty()) why = "the toolkit cannot start: " + message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    std::fprintf(stderr, "velmora: %s\n", why.c_str());
     std::fflush(stderr);
     _exit(2);
   }

@@ -80,6 +80,18 @@ class Probe {
     xcb_flush(c_);
   }
 
+  // Waits up to two seconds for the pointer to stand at x; whether it does.
+  bool PointerReaches(int x) {
+    for (int i = 0; i < 100; ++i) {
+      auto* r = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr);
+      const bool there = r && r->root_x == x;
+      free(r);
+      if (there) return true;
+      Settle(20);
+    }
+    return false;
+  }
+
   // A plain window of ours at (x, y) that listens for button presses.
   void ShowTarget(int x, int y, int w, int h) {
     target_ = xcb_generate_id(c_);
@@ -244,6 +256,10 @@ TEST_F(PickX11, ArrowKeysNudgeTheSampleOnePixelAndTenWithShift) {
     Pick pick;
     ASSERT_TRUE(pick.Start({}));
     Xdotool({"key", k.key});
+    // The click waits for the program to have moved the pointer: a person's
+    // click comes long after, xdotool's at once.
+    const int step = QString(k.key).startsWith("shift") ? 10 : 1;
+    EXPECT_TRUE(Probe().PointerReaches(k.x + (QString(k.key).endsWith("Right") ? step : -step)));
     Xdotool({"click", "1"});
     EXPECT_EQ(pick.Finish(), 0);
     EXPECT_EQ(pick.Out(), Html(kStripes[k.stripe]) + "\n");
