@@ -111,19 +111,21 @@ class Pick : public QAbstractNativeEventFilter {
 
   TScreenPickOutcome Run() {
     cursor_ = MakeEyedropperCursor(c_, root_);
+    ReadKeyboardMapping();
+    dc_ = GetWindowDC(GetDesktopWindow());
+    // In place before the grabs, so no click or key that comes with them is missed.
+    qApp->installNativeEventFilter(this);
     if (!Grab()) {
+      qApp->removeNativeEventFilter(this);
       outcome_.End = TScreenPickEnd::Unavailable;
       outcome_.Problem = "the pointer and the keyboard could not be taken for the pick (another program holds them)";
       return outcome_;
     }
-    ReadKeyboardMapping();
-    dc_ = GetWindowDC(GetDesktopWindow());
     if (options_.Magnifier) {
       magnifier_ = new TMagnifier(nullptr);
       magnifier_->SetTextFormatter(options_.MagnifierText);
       magnifier_->Show();
     }
-    qApp->installNativeEventFilter(this);
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
     tick.start(kTickMs);
