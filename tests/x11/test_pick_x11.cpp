@@ -218,7 +218,7 @@ TEST_F(PickX11, AClickPrintsTheColourUnderThePointerInEachForm) {
     EXPECT_EQ(pick.Finish(), 0) << pick.Err();
     EXPECT_EQ(pick.Out(), ToUtf8(ColorFormText(form.Form, 60, 120, 180)) + "\n");
   }
-  // The one the table spells out, literally.
+  // One form spelled out in full, not through the module under test.
   MoveTo(kLeft + kStripe / 2, kTop + 10);
   Pick pick;
   ASSERT_TRUE(pick.Start({"--format=oklch", "--no-magnifier"}));
