@@ -1,44 +1,40 @@
-// Start-up: the application object, its title, the main window, the message loop.
+// Start-up: the command line, the application object, its title, and then
+// the main window and the message loop, or a pick with no window.
 #include <cstdio>
-#include <cstring>
 
+#include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "Forms.h"
 #include "OstrelMain.h"
+#include "PickMode.h"
 
 namespace {
 
-constexpr const char kUsage[] =
-    "Usage: velmora [OPTION]\n"
-    "Pick a colour with three RGB channel rows, a screen eyedropper or a colour\n"
-    "dialog, and copy it as text for source code or a web page.\n"
-    "\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
-    "\n"
-    "The toolkit's own options (-platform, -display, ...) are accepted too.\n";
-
-// Answers --help and --version before the toolkit starts, so both work
-// without a display. Returns true when the program has nothing more to do.
-bool AnsweredFromCommandLine(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return true;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("velmora " VELMORA_VERSION);
-      return true;
-    }
-  }
-  return false;
-}
+bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (AnsweredFromCommandLine(argc, argv)) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  // Help, the version and every mistake are answered before the toolkit
+  // starts, so they need no display.
+  const TCommandLine line = ParseCommandLine(argc, argv);
+  switch (line.Action) {
+    case TCommandLine::acHelp: std::fputs(UsageText().c_str(), stdout); return Flushed() ? 0 : 1;
+    case TCommandLine::acVersion: std::puts("velmora " VELMORA_VERSION); return Flushed() ? 0 : 1;
+    case TCommandLine::acError:
+      std::fprintf(stderr, "velmora: %s\nTry 'velmora --help' for more information.\n", line.Error.c_str());
+      return 2;
+    default: break;
+  }
+  if (const std::string missing = MissingDisplay(line.Platform, line.Display); !missing.empty()) {
+    std::fprintf(stderr, "velmora: %s\n", missing.c_str());
+    return 2;
+  }
+  ExitQuietlyIfTheToolkitCannotStart();
   TApplication app(argc, argv);
+  ToolkitStarted();
   Application->SetApplicationId(VELMORA_APP_ID);
+  if (line.Action == TCommandLine::acPick) return RunPick(line);
   Application->Initialize();
   Application->SetTitle(u"RGB Velmora");
   Application->CreateForm(MainForm);

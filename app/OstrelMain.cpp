@@ -44,6 +44,9 @@ void TMainForm::FormCreate(TObject*) {
   BoxBuf->SetHeight(1);
   RadioGroup1->SetItemIndex(0);
   Magnifier1 = new TMagnifier(this);
+  const auto html = [](int r, int g, int b) { return ColorFormText(TColorForm::Html, r, g, b); };
+  Magnifier1->SetTextFormatter(html);
+  CreateCopyAsMenu();
   // No program may read the live screen of a Wayland session: there a press
   // on the eyedropper aims over a still image of it, in place of the drag.
   if (TScreenColorPicker::Needed()) {
@@ -51,6 +54,7 @@ void TMainForm::FormCreate(TObject*) {
     ScreenColorPicker1->OnPick = [this](TObject* s, TScreenPickResult r, TColor c) { ScreenColorPicker1Pick(s, r, c); };
     ScreenColorPicker1->OnAim = [this](TObject* s, TColor c) { ScreenColorPicker1Aim(s, c); };
     ScreenColorPicker1->SetCursor(LoadCursorW(HInstance, u"eye_dropper1"));
+    ScreenColorPicker1->SetTextFormatter(html);
     Image1->SetDragMode(TDragMode::dmManual);
   }
   CreatePickMenu();
@@ -82,6 +86,27 @@ void TMainForm::CreatePickMenu() {
   MagnifierItem->SetChecked(true);
 }
 
+void TMainForm::CreateCopyAsMenu() {
+  CopyAsMenu = new TPopupMenu(this);
+  // The menu's heading, then one item per form.
+  for (const char16_t* caption : {u"Copy as", u"-"}) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(caption);
+    item->SetEnabled(false);
+    CopyAsMenu->Add(item);
+  }
+  for (const TColorFormInfo& form : kColorForms) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(form.Caption);
+    item->SetTag(static_cast<int>(form.Form));
+    item->OnClick = [this](TObject* s) { CopyAsClick(s); };
+    CopyAsMenu->Add(item);
+  }
+  ColorPickBtn->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    ColorPickBtnMouseDown(s, b, sh, x, y);
+  };
+}
+
 int TMainForm::SampleSize() const {
   if (Sample5Item && Sample5Item->Checked()) return 5;
   if (Sample3Item && Sample3Item->Checked()) return 3;
@@ -110,9 +135,9 @@ void TMainForm::TrackChange(TObject* Sender) {
   }
   const int r = TrackR->Position(), g = TrackG->Position(), b = TrackB->Position();
   const TColor value = RGB(r, g, b);
-  HexOutEdit->SetText(HtmlText(r, g, b));
-  DelphiOutEdit->SetText(DelphiText(value));
-  DecOutEdit->SetText(DecimalText(value));
+  HexOutEdit->SetText(ColorFormText(TColorForm::Html, r, g, b));
+  DelphiOutEdit->SetText(ColorFormText(TColorForm::Delphi, r, g, b));
+  DecOutEdit->SetText(ColorFormText(TColorForm::Integer, r, g, b));
   ColorPanel->SetColor(value);
 }
 
@@ -233,16 +258,37 @@ void TMainForm::ScreenColorPicker1Pick(TObject*, TScreenPickResult Result, TColo
 
 void TMainForm::ColorPickBtnClick(TObject* Sender) {
   const auto swatch = static_cast<DWORD>(ColorPanel->Color());
+  const auto form = [swatch](TColorForm f) {
+    return ColorFormText(f, GetRValue(swatch), GetGValue(swatch), GetBValue(swatch));
+  };
   String text;
   switch (RadioGroup1->ItemIndex()) {
     case 0: text = HexOutEdit->Text(); break;
     case 1: text = DelphiOutEdit->Text(); break;
-    case 2: text = u"0x00" + HexDigits6(swatch); break;
-    case 3: text = u"&" + HexDigits6(swatch); break;
+    case 2: text = form(TColorForm::Cpp); break;
+    case 3: text = form(TColorForm::Vb); break;
     case 4: text = DecOutEdit->Text(); break;
     case 5: text = EditR->Text() + u"," + EditG->Text() + u"," + EditB->Text(); break;
     default: break;
   }
+  CopyText(Sender, text);
+}
+
+void TMainForm::ColorPickBtnMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  if (Button != TMouseButton::mbRight || !CopyAsMenu) return;
+  const TPoint at = ColorPickBtn->ClientToScreen(Point(X, Y));
+  CopyAsMenu->Popup(at.X, at.Y);
+}
+
+void TMainForm::CopyAsClick(TObject* Sender) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item) return;
+  const auto swatch = static_cast<DWORD>(ColorPanel->Color());
+  CopyText(Sender, ColorFormText(static_cast<TColorForm>(item->Tag()), GetRValue(swatch), GetGValue(swatch),
+                                 GetBValue(swatch)));
+}
+
+void TMainForm::CopyText(TObject* Sender, const String& text) {
   try {
     Clipboard()->Open();
     try {

@@ -70,6 +70,8 @@ class TMainForm : public TForm {
   TMenuItem* Sample3Item = nullptr;
   TMenuItem* Sample5Item = nullptr;
   TMenuItem* MagnifierItem = nullptr;
+  // The copy button's right-click menu: "Copy as", one item per colour form.
+  TPopupMenu* CopyAsMenu = nullptr;
 
   // The scratch strip every gradient bar is stretched from.
   TBitmap* BoxBuf = nullptr;
@@ -85,6 +87,9 @@ class TMainForm : public TForm {
   void InvertBtnClick(TObject* Sender);
   void ColorPickBtnClick(TObject* Sender);
   void ClipboardErrorHandler(TObject* Sender);
+  void ColorPickBtnMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Copies the current colour in one form, as the copy button copies its choice.
+  void CopyAsClick(TObject* Sender);
   void Label2Click(TObject* Sender);
   void ColorBtn2Click(TObject* Sender);
   void ButtonWeb216Click(TObject* Sender);
@@ -108,6 +113,10 @@ class TMainForm : public TForm {
   // Every command sets the colour the same way: red, green, blue, one write each.
   void WriteChannels(TColor Color);
   void CreatePickMenu();
+  void CreateCopyAsMenu();
+  // Puts the text on the clipboard (an error box when it cannot), then closes
+  // the window when "Close on selection" is checked.
+  void CopyText(TObject* Sender, const String& Text);
   bool portalMissingShown_ = false;  // the message that the portal is missing, once per run
   TColor colorBeforeAim_ = clBlack;  // what a called-off aim over the screen's image puts back
   bool aimWrote_ = false;            // the aim has written a colour since the press

@@ -359,10 +359,7 @@ void TMCColorPanel::CMHintShow(TMessage& Message) {
   if (PCell cell = CellAtPos(p.X, p.Y)) {
     const auto colour = static_cast<DWORD>(GetCellColor(cell));
     String hint = cell->ck == ckPredefined ? u"Name: " + cell->Name + u"\r" : String();
-    char rgb[48];
-    std::snprintf(rgb, sizeof rgb, "RGB (%u, %u, %u)\rHTML: #", colour & 0xFF, (colour >> 8) & 0xFF,
-                  (colour >> 16) & 0xFF);
-    hint += ToString16(rgb) + ColorToHex(static_cast<TColor>(colour));
+    hint += u"RGB " + RgbTupleText(static_cast<TColor>(colour)) + u"\rHTML: #" + ColorToHex(static_cast<TColor>(colour));
     info->HintStr = hint;
     info->HideTimeout = kHintTimeout;
     info->CursorRect = here;

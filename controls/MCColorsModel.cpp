@@ -60,11 +60,6 @@ void TCellsList::Clear() {
 
 // ---- colour arithmetic ----------------------------------------------------------
 
-String ColorToHex(TColor Color) {
-  const auto c = static_cast<DWORD>(Color);
-  return IntToHex((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF), 6);
-}
-
 int ToPercent(int Range, int Value) { return Range == 0 ? 0 : MulDiv(100, Value, Range); }
 
 int FromPercent(int Range, int Percent) { return MulDiv(Range, Percent, 100); }

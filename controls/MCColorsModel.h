@@ -8,6 +8,8 @@
 // other way (150 darkened by 7% is 141 here, 140 in double).
 #pragma once
 
+#include "ColorText.h"  // ColorToHex: the panel writes colours through the program's texts
+
 #include <array>
 #include <limits>
 
@@ -48,8 +50,6 @@ extern const std::array<TPredefinedColor, 40> PredefinedColors;
 
 // ---- colour arithmetic ---------------------------------------------------------
 
-// Six upper-case hex digits, red first as in HTML; the high byte is ignored.
-String ColorToHex(TColor Color);
 // MulDiv-rounded percentage of Value in Range; 0 for an empty range.
 int ToPercent(int Range, int Value);
 int FromPercent(int Range, int Percent);

@@ -74,11 +74,6 @@ QRgb ToRgb(DWORD c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 // An unreadable sample shows as the channels take it: ColorToRGB's black.
 DWORD Shown(DWORD sample) { return static_cast<DWORD>(ColorToRGB(static_cast<TColor>(sample))); }
 
-QString HtmlOf(DWORD sample) {
-  const DWORD c = Shown(sample);
-  return QString::asprintf("#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 // A frame `width` thick just inside `outer`.
 void Ring(QPainter& p, const QRect& outer, int width, QRgb colour) {
   const QColor c(colour);
@@ -90,7 +85,7 @@ void Ring(QPainter& p, const QRect& outer, int width, QRgb colour) {
 
 }  // namespace
 
-QImage MagnifierFace(const TPixelBlock& block, DWORD sample, double scale) {
+QImage MagnifierFace(const TPixelBlock& block, DWORD sample, const QString& text, double scale) {
   const TMagnifierLayout l = MagnifierLayout(scale);
   QImage face(l.Width, l.Height, QImage::Format_RGB32);
   face.fill(kFrame);
@@ -120,7 +115,7 @@ QImage MagnifierFace(const TPixelBlock& block, DWORD sample, double scale) {
   const QRect centreCell(l.GridLeft + half * l.Block, l.GridTop + half * l.Block, l.Block, l.Block);
   Ring(p, centreCell.adjusted(-l.Ring, -l.Ring, l.Ring, l.Ring), l.Ring, inner);
   Ring(p, centreCell.adjusted(-2 * l.Ring, -2 * l.Ring, 2 * l.Ring, 2 * l.Ring), l.Ring, outer);
-  // Below the blocks: a swatch of the sample and its HTML text.
+  // Below the blocks: a swatch of the sample and its text.
   const int pad = std::max(1, l.TextHeight / 6);
   const QRect swatch(l.GridLeft + pad, l.TextTop + pad, l.TextHeight - 2 * pad, l.TextHeight - 2 * pad);
   p.fillRect(swatch, QColor(kSwatchEdge));
@@ -132,7 +127,7 @@ QImage MagnifierFace(const TPixelBlock& block, DWORD sample, double scale) {
   p.setFont(font);
   p.setPen(QColor(kText));
   p.drawText(QRect(swatch.right() + 1 + 2 * pad, l.TextTop, l.Width - swatch.right() - 1 - 2 * pad, l.TextHeight),
-             Qt::AlignVCenter | Qt::AlignLeft, HtmlOf(sample));
+             Qt::AlignVCenter | Qt::AlignLeft, text);
   p.end();
   face.setDevicePixelRatio(scale);
   return face;
@@ -150,12 +145,13 @@ MagnifierWindow::MagnifierWindow()
 
 QRect MagnifierWindow::NativeRect() const { return isVisible() ? native_ : QRect(); }
 
-void MagnifierWindow::Present(const TPixelBlock& block, DWORD sample, QPoint hotSpot) {
-  const bool changed = !isVisible() || sample != sample_ || block.Left != block_.Left || block.Top != block_.Top ||
-                       block.Pixels != block_.Pixels;
+void MagnifierWindow::Present(const TPixelBlock& block, DWORD sample, const QString& text, QPoint hotSpot) {
+  const bool changed = !isVisible() || sample != sample_ || text != text_ || block.Left != block_.Left ||
+                       block.Top != block_.Top || block.Pixels != block_.Pixels;
   if (changed) {
     block_ = block;
     sample_ = sample;
+    text_ = text;
   }
   const double scale = Place(hotSpot);
   if (changed || face_.isNull() || scale != face_.devicePixelRatio()) {
@@ -188,7 +184,7 @@ double MagnifierWindow::Place(QPoint hotSpot) {
   return scale;
 }
 
-void MagnifierWindow::Render(double scale) { face_ = MagnifierFace(block_, sample_, scale); }
+void MagnifierWindow::Render(double scale) { face_ = MagnifierFace(block_, sample_, text_, scale); }
 
 void MagnifierWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -204,6 +200,13 @@ struct TMagnifier::Impl {
   std::unique_ptr<MagnifierWindow> window;  // made when first shown
   TPixelBlock block;
   DWORD sample = CLR_INVALID;
+  TMagnifier::TTextFormatter formatter;
+
+  QString TextOf(DWORD s) const {
+    if (!formatter) return QString();
+    const DWORD c = Shown(s);
+    return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c)));
+  }
 };
 
 TMagnifier::TMagnifier(TComponent* AOwner) : TComponent(AOwner), d_(std::make_unique<Impl>()) {}
@@ -226,13 +229,20 @@ DWORD TMagnifier::Sample(HDC dc, int X, int Y, int Size) {
     // The pointer outran the window onto it. The window moves off first; what
     // it uncovered is read at the next tick, once its own program has drawn
     // it again, and this tick takes the last sample once more.
-    window.Present(d_->block, d_->sample, QPoint(X, Y));
+    window.Present(d_->block, d_->sample, d_->TextOf(d_->sample), QPoint(X, Y));
     return d_->sample;
   }
   GetPixelBlock(dc, square.x(), square.y(), kMagnifierSpan, kMagnifierSpan, d_->block);
   d_->sample = Size <= 1 ? d_->block.At(X, Y) : d_->block.Mean(X, Y, std::min(Size, kMagnifierSpan));
-  window.Present(d_->block, d_->sample, QPoint(X, Y));
+  window.Present(d_->block, d_->sample, d_->TextOf(d_->sample), QPoint(X, Y));
   return d_->sample;
 }
 
-String TMagnifier::Text() const { return HtmlOf(d_->sample).toStdU16String(); }
+bool TMagnifier::Covers(int X, int Y, int Size) const {
+  const int half = std::max(Size, 1) / 2;
+  return d_->window && d_->window->NativeRect().intersects(QRect(X - half, Y - half, 2 * half + 1, 2 * half + 1));
+}
+
+void TMagnifier::SetTextFormatter(TTextFormatter Formatter) { d_->formatter = std::move(Formatter); }
+
+String TMagnifier::Text() const { return d_->TextOf(d_->sample).toStdU16String(); }

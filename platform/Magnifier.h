@@ -5,6 +5,7 @@
 // answers them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,12 +62,20 @@ class TMagnifier : public TComponent {
   void Show();
   void Hide();
   bool Visible() const { return visible_; }
+  // Whether the window, where it stands now, covers any pixel of the square
+  // of side Size centred on (X, Y).
+  bool Covers(int X, int Y, int Size) const;
 
   // The colour the eyedropper takes at the hot spot (X, Y): the pixel itself
   // for Size 1, else the mean of the Size x Size square around it (see
   // GetPixelMean); CLR_INVALID when nothing could be read.
   DWORD Sample(HDC dc, int X, int Y, int Size);
-  // The text under the blocks: the sample's colour in HTML notation.
+  // The text beside the sample's swatch: what the formatter makes of the
+  // sample's channels (an unreadable sample as black, as the channels take
+  // it). The layer writes no colour text of its own: with no formatter set
+  // the swatch shows alone and the text is empty.
+  using TTextFormatter = std::function<String(int R, int G, int B)>;
+  void SetTextFormatter(TTextFormatter Formatter);
   String Text() const;
 
  private:

@@ -16,9 +16,9 @@ bool IsNudgeKey(const QKeyEvent& e);
 bool NudgePointer(const QKeyEvent& e);
 
 // The magnifier's face for a block (kMagnifierSpan square centred on the hot
-// spot) and its sample, in device pixels of a screen at the scale: the
-// blocks, the centre framed, the sample's swatch and text below.
-QImage MagnifierFace(const TPixelBlock& block, DWORD sample, double scale);
+// spot), its sample and the sample's text, in device pixels of a screen at
+// the scale: the blocks, the centre framed, the sample's swatch and text below.
+QImage MagnifierFace(const TPixelBlock& block, DWORD sample, const QString& text, double scale);
 
 // A borderless window of its own beside the pointer that takes neither the
 // focus nor the pointer's input. Its face is drawn in device pixels, so each
@@ -27,8 +27,8 @@ class MagnifierWindow : public QWidget {
  public:
   MagnifierWindow();
   // Shows the block (kMagnifierSpan square, centred on the hot spot) and the
-  // sample beside the hot spot, drawing again only what changed.
-  void Present(const TPixelBlock& block, DWORD sample, QPoint hotSpot);
+  // sample beside the hot spot with its text, drawing again only what changed.
+  void Present(const TPixelBlock& block, DWORD sample, const QString& text, QPoint hotSpot);
   // The window's rectangle on the screen in physical pixels, or an empty one
   // while it is hidden.
   QRect NativeRect() const;
@@ -43,6 +43,7 @@ class MagnifierWindow : public QWidget {
 
   TPixelBlock block_;
   DWORD sample_ = CLR_INVALID;
+  QString text_;
   QImage face_;  // device pixels, at the window's ratio
   QRect native_;
 };

@@ -59,6 +59,7 @@ struct TPopupMenu::Impl {
       QAction* a = menu->addAction(QString::fromStdU16String(item->Caption()));
       a->setCheckable(item->RadioItem() || item->AutoCheck() || item->Checked());
       a->setChecked(item->Checked());
+      a->setEnabled(item->Enabled());
       if (item->RadioItem()) {
         // An exclusive group is what makes the toolkit draw the choice's mark.
         QActionGroup*& g = radioGroups[item->GroupIndex()];

@@ -29,6 +29,9 @@ class TMenuItem : public TComponent {
   bool AutoCheck() const { return autoCheck_; }
   void SetAutoCheck(bool AutoCheck) { autoCheck_ = AutoCheck; }
   TPopupMenu* Menu() const { return menu_; }
+  // A disabled item shows greyed and cannot be chosen (a menu's heading, say).
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool Enabled) { enabled_ = Enabled; }
 
   // What choosing the item does: its check first (AutoCheck), then OnClick.
   void Click();
@@ -41,6 +44,7 @@ class TMenuItem : public TComponent {
   bool checked_ = false;
   bool radioItem_ = false;
   bool autoCheck_ = false;
+  bool enabled_ = true;
   int groupIndex_ = 0;
 };
 

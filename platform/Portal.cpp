@@ -92,6 +92,11 @@ struct TScreenColorPicker::Impl {
     options.SampleSize = owner->sampleSize_;
     options.Magnifier = owner->showMagnifier_;
     if (const QCursor* c = CursorOf(owner->cursor_)) options.Cursor = *c;
+    if (TTextFormatter formatter = owner->formatter_)
+      options.Text = [formatter](DWORD sample) {
+        const auto c = static_cast<DWORD>(ColorToRGB(static_cast<TColor>(sample)));
+        return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c)));
+      };
     aim.Start(std::move(image), options);
   }
 

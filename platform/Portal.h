@@ -49,6 +49,9 @@ class TScreenColorPicker : public TComponent {
   void SetSampleSize(int Size) { sampleSize_ = Size; }
   void SetShowMagnifier(bool Show) { showMagnifier_ = Show; }
   void SetCursor(HCURSOR Cursor) { cursor_ = Cursor; }
+  // The magnifier's text for a sample's channels; with none the swatch shows alone.
+  using TTextFormatter = std::function<String(int R, int G, int B)>;
+  void SetTextFormatter(TTextFormatter Formatter) { formatter_ = std::move(Formatter); }
 
   TScreenAimEvent OnAim;
   TScreenPickEvent OnPick;
@@ -59,6 +62,7 @@ class TScreenColorPicker : public TComponent {
   int sampleSize_ = 1;
   bool showMagnifier_ = true;
   HCURSOR cursor_ = 0;
+  TTextFormatter formatter_;
 };
 
 // The portal's colour, three sRGB channels 0..1, as a colour: each channel

@@ -271,7 +271,7 @@ bool StillScreenAim::MagnifierPlace(const StillScreenWindow* window, QRect& logi
 
 const QImage& StillScreenAim::Face(double Scale) {
   if (face_.isNull() || faceScale_ != Scale) {
-    face_ = MagnifierFace(block_, sample_, Scale);
+    face_ = MagnifierFace(block_, sample_, options_.Text ? options_.Text(sample_) : QString(), Scale);
     faceScale_ = Scale;
   }
   return face_;

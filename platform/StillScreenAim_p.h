@@ -74,6 +74,7 @@ class StillScreenAim : public QObject {
     int SampleSize = 1;      // 1, 3 or 5: the side of the averaged square
     bool Magnifier = true;
     QCursor Cursor;
+    std::function<QString(DWORD sample)> Text;  // the magnifier's text; none: the swatch alone
   };
   // The aimed sample changed (0x00BBGGRR, CLR_INVALID off the image).
   std::function<void(DWORD sample)> OnAim;

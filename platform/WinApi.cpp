@@ -203,7 +203,7 @@ CursorTable& Cursors() {
 
 // A cursor resource: a line "hotspot X Y", then one text row per pixel row:
 // '#' black, 'o' white, '.' transparent.
-bool ParseCursor(const QByteArray& text, QCursor& out) {
+bool ParseCursorImage(const QByteArray& text, QImage& img, QPoint& hotSpot) {
   const QList<QByteArray> lines = text.split('\n');
   int hx = 0, hy = 0, width = 0;
   std::vector<QByteArray> rows;
@@ -222,7 +222,7 @@ bool ParseCursor(const QByteArray& text, QCursor& out) {
     rows.push_back(line);
   }
   if (rows.empty()) return false;
-  QImage img(width, static_cast<int>(rows.size()), QImage::Format_ARGB32);
+  img = QImage(width, static_cast<int>(rows.size()), QImage::Format_ARGB32);
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < width; ++x) {
       const char c = rows[static_cast<size_t>(y)][x];
@@ -241,7 +241,7 @@ bool ParseCursor(const QByteArray& text, QCursor& out) {
     hx = static_cast<int>(std::floor((hx + 0.5) * scale));
     hy = static_cast<int>(std::floor((hy + 0.5) * scale));
   }
-  out = QCursor(QPixmap::fromImage(img), hx, hy);
+  hotSpot = QPoint(hx, hy);
   return true;
 }
 }  // namespace
@@ -261,14 +261,17 @@ const QCursor* CursorOf(HCURSOR h) {
 
 bool IsCursorHandle(HCURSOR cursor) { return CursorOf(cursor) != nullptr; }
 
+bool LoadCursorImage(const char16_t* name, QImage& image, QPoint& hotSpot) {
+  QFile f(QStringLiteral(":/cursors/%1.cur.txt").arg(QString::fromUtf16(name).toLower()));
+  return f.open(QIODevice::ReadOnly) && ParseCursorImage(f.readAll(), image, hotSpot);
+}
+
 HCURSOR LoadCursorW(HINSTANCE instance, const char16_t* name) {
   if (instance != HInstance || !name) return 0;
-  const QString file = QStringLiteral(":/cursors/%1.cur.txt").arg(QString::fromUtf16(name).toLower());
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  QCursor c;
-  if (!ParseCursor(f.readAll(), c)) return 0;
-  return RegisterCursor(c);
+  QImage img;
+  QPoint hot;
+  if (!LoadCursorImage(name, img, hot)) return 0;
+  return RegisterCursor(QCursor(QPixmap::fromImage(img), hot.x(), hot.y()));
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {

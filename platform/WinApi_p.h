@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -43,6 +44,10 @@ std::unique_ptr<IScreenReader> MakeX11ScreenReader();
 void OnCaptureLost(std::function<void()> listener);
 
 HCURSOR RegisterCursor(const QCursor& c);
+// A cursor of the program's resources as a picture at the screen's ratio
+// (opaque black and white pixels, the rest transparent) and its hot spot in
+// the picture's pixels; false when there is no such cursor.
+bool LoadCursorImage(const char16_t* name, QImage& image, QPoint& hotSpot);
 const QCursor* CursorOf(HCURSOR h);
 // Hands the cursor back to the window under the pointer.
 void RestoreWindowCursors();

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <memory>
+#include <vector>
 
 #include "Clipboard.h"
 #include "OstrelMain.h"
@@ -230,6 +231,56 @@ TEST(ClipboardKeeper, AKeeperThatCannotStartIsReportedOnceAndTheProgramGoesOn) {
     EXPECT_NE(said.find("clipboard keeper"), std::string::npos) << c.what << ": " << said;
     EXPECT_NE(said.find(c.path), std::string::npos) << c.what << ": " << said;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingClipboard : IClipboardBackend {
+  std::vector<String> copies;
+  bool Open() override { return true; }
+  bool SetText(const String& t) override {
+    copies.push_back(t);
+    return true;
+  }
+  String Text() override { return copies.empty() ? String() : copies.back(); }
+  void Close() override {}
+};
+
+TEST_F(Fixture, RightClickOnTheCopyButtonOffersEveryFormAndEachItemCopiesItOnce) {
+  auto backend = std::make_unique<RecordingClipboard>();
+  RecordingClipboard* clip = backend.get();
+  SetClipboardBackend(std::move(backend));
+  form->UpDownR->SetPosition(60);
+  form->UpDownG->SetPosition(120);
+  form->UpDownB->SetPosition(180);
+  QTest::mousePress(WidgetOf(form->ColorPickBtn), Qt::RightButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(form->CopyAsMenu->Showing());
+  EXPECT_TRUE(clip->copies.empty()) << "opening the menu copies nothing";
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(form->CopyAsMenu->Showing());
+
+  const char16_t* want[] = {u"#3C78B4",        u"$00B4783C",          u"0x00B4783C",
+                            u"&B4783C",        u"11827260",           u"60,120,180",
+                            u"rgb(60 120 180)", u"hsl(210 50% 47.1%)", u"oklch(56.1% 0.113 250.5)",
+                            u"vec3(0.235, 0.471, 0.706)", u"QColor(60, 120, 180)"};
+  // A heading "Copy as" that cannot be chosen, a line, then the forms.
+  constexpr int kFirstForm = 2;
+  ASSERT_EQ(form->CopyAsMenu->Count(), kFirstForm + static_cast<int>(std::size(want)));
+  EXPECT_EQ(form->CopyAsMenu->Items(0)->Caption(), u"Copy as");
+  EXPECT_FALSE(form->CopyAsMenu->Items(0)->Enabled());
+  EXPECT_TRUE(form->CopyAsMenu->Items(1)->IsLine());
+  for (int i = 0; i < static_cast<int>(std::size(want)); ++i) {
+    TMenuItem* item = form->CopyAsMenu->Items(kFirstForm + i);
+    EXPECT_TRUE(item->Enabled());
+    item->Click();
+    ASSERT_EQ(clip->copies.size(), static_cast<size_t>(i + 1));
+    EXPECT_EQ(clip->copies.back(), want[i]) << ToUtf8(item->Caption());
+  }
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0) << "the radio group's choice is untouched";
+  EXPECT_TRUE(form->Visible());
 }
 
 }  // namespace

@@ -89,10 +89,17 @@ TEST_F(Magnifier, ShownEachSampleIsOneReadOfTheWholeViewAndTheWindowAppearsWithT
     EXPECT_EQ(screen->lastHeight, kMagnifierSpan);
   }
   EXPECT_EQ(screen->pixels, 0);
+  // The layer writes no colour text: the program's formatter makes it.
+  EXPECT_EQ(magnifier.Text(), String()) << "no formatter, no text";
+  magnifier.SetTextFormatter([](int r, int g, int b) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d/%d", r, g, b);
+    return ToString16(text);
+  });
   const DWORD c = MeanOf(200, 150, 5);
-  char html[8];
-  std::snprintf(html, sizeof html, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-  EXPECT_EQ(magnifier.Text(), String(html, html + 7));
+  char want[32];
+  std::snprintf(want, sizeof want, "%d/%d/%d", GetRValue(c), GetGValue(c), GetBValue(c));
+  EXPECT_EQ(magnifier.Text(), ToString16(want));
   QWidget* window = MagnifierWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());

@@ -1,0 +1,129 @@
+#include "CommandLine.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// The toolkit's own options, taken as the toolkit takes them: one dash or
+// two, a value as the next argument (or after "=" for those with one).
+constexpr const char* kToolkitWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                             "qmljsdebugger", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+                                             "session", "style", "stylesheet", "display", "geometry", "title",
+                                             "name"};
+constexpr const char* kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+bool IsOneOf(std::string_view name, const auto& names) {
+  for (const char* n : names)
+    if (name == n) return true;
+  return false;
+}
+
+TCommandLine Mistake(std::string line) {
+  TCommandLine c;
+  c.Action = TCommandLine::acError;
+  c.Error = std::move(line);
+  return c;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  std::string forms;
+  for (const TColorFormInfo& f : kColorForms) forms += (forms.empty() ? "" : ", ") + std::string(f.Name);
+  return "Usage: velmora [OPTION]...\n"
+         "Pick a colour with three RGB channel rows, a screen eyedropper or a colour\n"
+         "dialog, and copy it as text for source code or a web page.\n"
+         "\n"
+         "  -h, --help          show this help and exit\n"
+         "      --version       show the version and exit\n"
+         "      --pick          pick one colour from the screen with no window, print it\n"
+         "                      on standard output and exit: a left click (or Enter)\n"
+         "                      picks, Escape or a right click cancels, the arrow keys\n"
+         "                      move the pointer one pixel (with Shift ten)\n"
+         "      --format=FORM   the form --pick prints (default html): " + forms + "\n"
+         "      --average=N     --pick takes the mean of an N x N square: 1, 3 or 5\n"
+         "                      (default 1)\n"
+         "      --copy          --pick also copies the colour to the clipboard, where it\n"
+         "                      stays after the program has ended\n"
+         "      --no-magnifier  --pick shows no magnifier beside the pointer\n"
+         "\n"
+         "The toolkit's own options are accepted too: -platform NAME, -display DISPLAY,\n"
+         "-style NAME, -stylesheet FILE, -geometry GEOMETRY, -title TITLE, -name NAME,\n"
+         "-session ID, -platformtheme NAME, -platformpluginpath PATH, -plugin NAME,\n"
+         "-qwindowgeometry GEOMETRY, -qwindowicon ICON, -qwindowtitle TITLE,\n"
+         "-qmljsdebugger PORT, -reverse, -widgetcount, -nograb, -dograb, -sync.\n"
+         "\n"
+         "Exit status: 0 done (with --pick: a colour was picked and printed),\n"
+         "1 the pick was cancelled (nothing printed), 2 a wrong command line, or no\n"
+         "display, screen or input to work with (one line on standard error).\n";
+}
+
+TCommandLine ParseCommandLine(int argc, const char* const* argv) {
+  TCommandLine c;
+  bool pick = false, pickOption = false, help = false, version = false;
+  std::string firstPickOption;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "--help") { help = true; continue; }
+    if (arg == "--version") { version = true; continue; }
+    if (arg == "--pick") { pick = true; continue; }
+    if (arg == "--copy" || arg == "--no-magnifier") {
+      if (arg == "--copy") c.Copy = true;
+      else c.Magnifier = false;
+      if (!pickOption) firstPickOption = arg;
+      pickOption = true;
+      continue;
+    }
+    if (arg.starts_with("--format") || arg.starts_with("--average")) {
+      const bool format = arg.starts_with("--format");
+      const std::string_view name = format ? "--format" : "--average";
+      std::string_view value;
+      if (arg == name) {
+        if (i + 1 >= argc) return Mistake("option '" + std::string(name) + "' needs a value");
+        value = argv[++i];
+      } else if (arg.size() > name.size() && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+      } else {
+        return Mistake("unknown option '" + std::string(arg) + "'");
+      }
+      if (format) {
+        const auto f = ColorFormNamed(value);
+        if (!f) return Mistake("unknown form '" + std::string(value) + "' for --format");
+        c.Format = *f;
+      } else {
+        if (value != "1" && value != "3" && value != "5")
+          return Mistake("--average takes 1, 3 or 5, not '" + std::string(value) + "'");
+        c.Average = value[0] - '0';
+      }
+      if (!pickOption) firstPickOption = name;
+      pickOption = true;
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+      const size_t eq = name.find('=');
+      const std::string_view bare = name.substr(0, eq);
+      if (IsOneOf(bare, kToolkitFlags) && eq == std::string_view::npos) continue;
+      if (IsOneOf(bare, kToolkitWithValue)) {
+        std::string value;
+        if (eq != std::string_view::npos) {
+          value = name.substr(eq + 1);
+        } else {
+          if (i + 1 >= argc) return Mistake("option '" + std::string(arg) + "' needs a value");
+          value = argv[++i];
+        }
+        if (bare == "platform") c.Platform = value;
+        if (bare == "display") c.Display = value;
+        continue;
+      }
+      return Mistake("unknown option '" + std::string(arg) + "'");
+    }
+    return Mistake("unexpected argument '" + std::string(arg) + "'");
+  }
+  if (help) c.Action = TCommandLine::acHelp;
+  else if (version) c.Action = TCommandLine::acVersion;
+  else if (pick) c.Action = TCommandLine::acPick;
+  else if (pickOption) return Mistake("option '" + firstPickOption + "' needs --pick");
+  return c;
+}

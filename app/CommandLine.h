@@ -1,0 +1,27 @@
+// What the command line asks for: the window, a pick with no window, help,
+// the version, or a mistake to report. Plain C++: read before the toolkit
+// starts, so that help, the version and every mistake need no display.
+#pragma once
+
+#include <string>
+
+#include "ColorText.h"
+
+struct TCommandLine {
+  enum TAction { acWindow, acPick, acHelp, acVersion, acError };
+  TAction Action = acWindow;
+  // The pick's options.
+  TColorForm Format = TColorForm::Html;
+  int Average = 1;
+  bool Copy = false;
+  bool Magnifier = true;
+  // The toolkit's own -platform and -display when given (last one wins).
+  std::string Platform, Display;
+  // acError: one line saying what is wrong, without the program's name.
+  std::string Error;
+};
+
+TCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The help text, with the pick's forms and exit statuses.
+std::string UsageText();

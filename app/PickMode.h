@@ -1,0 +1,10 @@
+// `velmora --pick`: one colour from the screen with no main window, written
+// on standard output in the form asked for.
+#pragma once
+
+#include "CommandLine.h"
+
+// Runs the pick in the application already started and answers the exit
+// status: 0 picked (the text printed, and copied with --copy), 1 cancelled,
+// 2 nothing to pick with (one line on standard error).
+int RunPick(const TCommandLine& Options);

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# `velmora --pick` from exec to ready (the pointer grabbed and the eyedropper
+# cursor showing, by bench/startpick) against the start of the bare Qt
+# window showing one label (to its map, by bench/startmap), alternately in
+# the same session. Budget: ratio <= 1. Usage: bench/pickstart.sh [build folder] [runs]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-15}
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
+startmap="$build/bench/startmap"
+startpick="$build/bench/startpick"
+bare="$build/bench/bare_window"
+app="$build/app/velmora"
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+
+pick_ms=(); label_ms=()
+"$startmap" -s 0 "$bare" label >/dev/null; "$startpick" "$app" --pick >/dev/null  # warm the caches once, unmeasured
+for _ in $(seq "$runs"); do
+  pick_ms+=("$("$startpick" "$app" --pick | field ready_ms)")
+  label_ms+=("$("$startmap" -s 0 "$bare" label | field map_ms)")
+done
+pm=$(printf '%s\n' "${pick_ms[@]}" | median)
+lm=$(printf '%s\n' "${label_ms[@]}" | median)
+echo "runs: $runs each, alternating"
+echo "velmora --pick ready_ms: ${pick_ms[*]}"
+echo "bare+label     map_ms:   ${label_ms[*]}"
+echo "exec to pick ready (median): velmora --pick ${pm} ms, bare Qt window with a label ${lm} ms;" \
+     "ratio $(awk "BEGIN{printf \"%.2f\", $pm/$lm}") (budget 1)"

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Runs the program the ways that must refuse to start and checks each answer:
+# exit status 2, exactly the expected lines on standard error, nothing on
+# standard output, no core dump. Usage: app_refusals.sh VELMORA
+velmora=$1
+fail=0
+err=$(mktemp) out=$(mktemp)
+trap 'rm -f "$err" "$out"' EXIT
+
+
+run() {  # run LINES PATTERN ENVVAR=... -- ARGS...
+  lines=$1 pattern=$2
+  shift 2
+  envs=
+  while [ "$1" != "--" ]; do envs="$envs $1"; shift; done
+  shift
+  # shellcheck disable=SC2086
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE $envs "$velmora" "$@" >"$out" 2>"$err" </dev/null
+  status=$?
+  got_lines=$(wc -l <"$err")
+  if [ "$status" -ne 2 ] || [ "$got_lines" -ne "$lines" ] || [ -s "$out" ] || ! grep -q -- "$pattern" "$err"; then
+    echo "FAIL: velmora $* (env$envs): status $status, $got_lines lines on stderr:"
+    cat "$err"
+    fail=1
+  fi
+}
+
+run 1 "^velmora: no display: neither DISPLAY nor WAYLAND_DISPLAY is set$" -- --pick
+run 1 "^velmora: no display: neither DISPLAY nor WAYLAND_DISPLAY is set$" --
+run 1 "^velmora: no display: the X display ':987' cannot be opened$" DISPLAY=:987 -- --pick
+run 1 "^velmora: no display: the X display ':987' cannot be opened$" -- -display :987
+run 1 "^velmora: no display: the Wayland display 'velmora-none' cannot be opened$" \
+    WAYLAND_DISPLAY=velmora-none XDG_RUNTIME_DIR=/tmp QT_QPA_PLATFORM=wayland --
+# A platform the toolkit cannot load ends in its fatal message, caught.
+run 1 '^velmora: the toolkit cannot start: Could not find the Qt platform plugin "nonexistent"' -- -platform nonexistent
+run 2 "^Try 'velmora --help' for more information.$" -- --bogus
+run 2 "^velmora: unknown option '--bogus'$" -- --bogus
+run 2 "^velmora: --average takes 1, 3 or 5, not '4'$" DISPLAY=:0 -- --pick --average 4
+run 2 "^velmora: unknown form 'hex' for --format$" -- --pick --format=hex
+exit $fail

@@ -1,0 +1,84 @@
+// What the command line asks for, read before the toolkit starts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace {
+
+TCommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "velmora");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, PickOptionsInBothSpellings) {
+  const TCommandLine a = Parse({"--pick", "--format", "css-hsl", "--average", "3", "--copy", "--no-magnifier"});
+  EXPECT_EQ(a.Action, TCommandLine::acPick);
+  EXPECT_EQ(a.Format, TColorForm::CssHsl);
+  EXPECT_EQ(a.Average, 3);
+  EXPECT_TRUE(a.Copy);
+  EXPECT_FALSE(a.Magnifier);
+  const TCommandLine b = Parse({"--format=oklch", "--average=5", "--pick"});
+  EXPECT_EQ(b.Action, TCommandLine::acPick);
+  EXPECT_EQ(b.Format, TColorForm::Oklch);
+  EXPECT_EQ(b.Average, 5);
+  EXPECT_FALSE(b.Copy);
+  EXPECT_TRUE(b.Magnifier);
+  const TCommandLine plain = Parse({"--pick"});
+  EXPECT_EQ(plain.Format, TColorForm::Html);
+  EXPECT_EQ(plain.Average, 1);
+}
+
+TEST(CommandLine, TheToolkitsOwnOptionsPassWithTheirValues) {
+  const TCommandLine c = Parse({"-platform", "offscreen", "--style=Fusion", "-reverse", "-display", ":3", "-qwindowtitle",
+                                "x", "--pick", "-stylesheet=a.qss"});
+  EXPECT_EQ(c.Action, TCommandLine::acPick);
+  EXPECT_EQ(c.Platform, "offscreen");
+  EXPECT_EQ(c.Display, ":3");
+  EXPECT_EQ(Parse({}).Action, TCommandLine::acWindow);
+  EXPECT_EQ(Parse({"-sync", "-nograb"}).Action, TCommandLine::acWindow);
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEverythingButAMistake) {
+  EXPECT_EQ(Parse({"--pick", "--help"}).Action, TCommandLine::acHelp);
+  EXPECT_EQ(Parse({"-h"}).Action, TCommandLine::acHelp);
+  EXPECT_EQ(Parse({"--version", "--pick"}).Action, TCommandLine::acVersion);
+  EXPECT_EQ(Parse({"--help", "--bogus"}).Action, TCommandLine::acError);
+}
+
+TEST(CommandLine, MistakesAreOneLineEach) {
+  const struct {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"file.png"}, "unexpected argument 'file.png'"},
+      {{"--pick", "--format", "HTML"}, "unknown form 'HTML' for --format"},
+      {{"--pick", "--format"}, "option '--format' needs a value"},
+      {{"--pick", "--average", "2"}, "--average takes 1, 3 or 5, not '2'"},
+      {{"--pick", "--average="}, "--average takes 1, 3 or 5, not ''"},
+      {{"--pick", "--averages=3"}, "unknown option '--averages=3'"},
+      {{"--copy"}, "option '--copy' needs --pick"},
+      {{"--average", "3", "--no-magnifier"}, "option '--average' needs --pick"},
+      {{"-platform"}, "option '-platform' needs a value"},
+      {{"-reverse=1"}, "unknown option '-reverse=1'"},
+  };
+  for (const auto& k : cases) {
+    const TCommandLine c = Parse(k.args);
+    EXPECT_EQ(c.Action, TCommandLine::acError) << k.error;
+    EXPECT_EQ(c.Error, k.error);
+    EXPECT_EQ(c.Error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, HelpNamesEveryFormAndTheExitStatuses) {
+  const std::string help = UsageText();
+  for (const TColorFormInfo& f : kColorForms) EXPECT_NE(help.find(f.Name), std::string::npos) << f.Name;
+  for (const char* s : {"--pick", "--format", "--average", "--copy", "--no-magnifier", "Exit status", "-platform"})
+    EXPECT_NE(help.find(s), std::string::npos) << s;
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// `velmora --pick`, the real program on a real X server with real input
+// (xdotool): what it prints and its exit status, the nudge, the averages,
+// the copy kept after exit, and the grabs given back on every way out.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <signal.h>
+
+#include <memory>
+
+#include "ColorText.h"
+#include "FakeClipboardManager.h"
+#include "X11Support.h"
+
+namespace {
+
+constexpr int kLeft = 100, kTop = 100, kStripe = 40, kHeight = 60;
+const TColor kStripes[3] = {RGB(60, 120, 180), RGB(200, 30, 90), RGB(10, 250, 128)};
+
+std::string Html(TColor c) {
+  const auto v = static_cast<DWORD>(c);
+  return ToUtf8(ColorFormText(TColorForm::Html, GetRValue(v), GetGValue(v), GetBValue(v)));
+}
+
+QString Paste() { return QString::fromUtf8(RunTool("xclip", {"-o", "-selection", "clipboard"})); }
+
+QString Keepers() {
+  QStringList live;
+  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close >= 0 && line.contains("(velmora-clipkee)") && line.mid(close + 2, 1) != "Z") live << pid;
+  }
+  return live.join(' ');
+}
+
+// A connection of the test's own: probes the grabs, and keeps a window of
+// its own under the pointer that tells whether a click reached it.
+class Probe {
+ public:
+  Probe() {
+    c_ = xcb_connect(nullptr, nullptr);
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  }
+  ~Probe() { xcb_disconnect(c_); }
+
+  enum Grabs { kNone, kSome, kBoth };
+  // Whether another client holds the pointer and the keyboard: a grab of our
+  // own is tried and given back at once.
+  Grabs HeldElsewhere() {
+    auto* p = xcb_grab_pointer_reply(c_, xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME), nullptr);
+    auto* k = xcb_grab_keyboard_reply(
+        c_, xcb_grab_keyboard(c_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    const bool pointerHeld = p && p->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    const bool keyboardHeld = k && k->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (p && p->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    if (k && k->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    free(p);
+    free(k);
+    return pointerHeld && keyboardHeld ? kBoth : pointerHeld || keyboardHeld ? kSome : kNone;
+  }
+
+  // Takes the pointer (no key: the test's own input tool needs none) and
+  // keeps it until Release.
+  bool HoldPointer() {
+    auto* r = xcb_grab_pointer_reply(c_, xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME), nullptr);
+    const bool held = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+    free(r);
+    return held;
+  }
+  void Release() {
+    xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+  }
+
+  // Waits up to two seconds for the pointer to stand at x; whether it does.
+  bool PointerReaches(int x) {
+    for (int i = 0; i < 100; ++i) {
+      auto* r = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr);
+      const bool there = r && r->root_x == x;
+      free(r);
+      if (there) return true;
+      Settle(20);
+    }
+    return false;
+  }
+
+  // A plain window of ours at (x, y) that listens for button presses.
+  void ShowTarget(int x, int y, int w, int h) {
+    target_ = xcb_generate_id(c_);
+    const uint32_t values[] = {0x808080, XCB_EVENT_MASK_BUTTON_PRESS};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, target_, root_, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(w), static_cast<uint16_t>(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    xcb_map_window(c_, target_);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // the map has been done
+  }
+  // Whether a button press reached the target window within two seconds.
+  bool TargetPressed() {
+    for (int i = 0; i < 100; ++i) {
+      while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+        const bool press = (e->response_type & 0x7F) == XCB_BUTTON_PRESS &&
+                           reinterpret_cast<xcb_button_press_event_t*>(e)->event == target_;
+        free(e);
+        if (press) return true;
+      }
+      Settle(20);
+    }
+    return false;
+  }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t root_;
+  xcb_window_t target_ = 0;
+};
+
+// One run of `velmora --pick`, started with the pointer where it is.
+class Pick {
+ public:
+  // Starts the program without waiting for anything.
+  bool Launch(const QStringList& options) {
+    p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
+    return p_.waitForStarted(5000);
+  }
+  // Starts the program and waits until it holds the pointer and the keyboard.
+  bool Start(const QStringList& options) {
+    p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
+    if (!p_.waitForStarted(5000)) return false;
+    Probe probe;
+    for (int i = 0; i < 250; ++i) {
+      if (probe.HeldElsewhere() == Probe::kBoth) return true;
+      if (p_.state() == QProcess::NotRunning) {
+        ADD_FAILURE() << "the pick ended before it took the pointer and keyboard: "
+                      << p_.readAllStandardError().toStdString();
+        return false;
+      }
+      Settle(20);
+    }
+    return false;
+  }
+  // Waits for the end; the exit status, or -1 for a crash or no end in 10 s.
+  int Finish() {
+    for (int i = 0; i < 500 && p_.state() != QProcess::NotRunning; ++i) {
+      p_.waitForFinished(10);
+      Settle(10);
+    }
+    if (p_.state() != QProcess::NotRunning) {
+      p_.kill();
+      p_.waitForFinished();
+      return -1;
+    }
+    out_ = p_.readAllStandardOutput();
+    err_ = p_.readAllStandardError();
+    return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
+  }
+  void Signal(int sig) { ::kill(static_cast<pid_t>(p_.processId()), sig); }
+  std::string Out() const { return out_.toStdString(); }
+  std::string Err() const { return err_.toStdString(); }
+
+ private:
+  QProcess p_;
+  QByteArray out_, err_;
+};
+
+// Another program's window showing a picture at a known place.
+class PictureWindow {
+ public:
+  bool Show(const QImage& img, int left, int top) {
+    const QString file = dir_.filePath("picture.png");
+    if (!img.save(file)) return false;
+    display_.start("display", {"-geometry", QString("+%1+%2").arg(left).arg(top), "-borderwidth", "0", "-title",
+                               "known picture", file});
+    if (!display_.waitForStarted()) return false;
+    RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "known picture"});
+    Settle(200);
+    return true;
+  }
+  ~PictureWindow() {
+    display_.kill();
+    display_.waitForFinished();
+  }
+
+ private:
+  QProcess display_;
+  QTemporaryDir dir_;
+};
+
+struct PickX11 : ::testing::Test {
+  static void SetUpTestSuite() {
+    stripes_ = new KnownColoursWindow;
+    ASSERT_TRUE(stripes_->Show(kStripes, kStripe, kHeight, kLeft, kTop));
+    Settle(200);
+  }
+  static void TearDownTestSuite() {
+    delete stripes_;
+    stripes_ = nullptr;
+  }
+  static void MoveTo(int x, int y) { Xdotool({"mousemove", QString::number(x), QString::number(y)}); }
+  static KnownColoursWindow* stripes_;
+};
+KnownColoursWindow* PickX11::stripes_ = nullptr;
+
+TEST_F(PickX11, AClickPrintsTheColourUnderThePointerInEachForm) {
+  for (const TColorFormInfo& form : kColorForms) {
+    SCOPED_TRACE(form.Name);
+    MoveTo(kLeft + kStripe / 2, kTop + kHeight / 2);
+    Pick pick;
+    ASSERT_TRUE(pick.Start({"--format", form.Name}));
+    Xdotool({"click", "1"});
+    EXPECT_EQ(pick.Finish(), 0) << pick.Err();
+    EXPECT_EQ(pick.Out(), ToUtf8(ColorFormText(form.Form, 60, 120, 180)) + "\n");
+  }
+  // One form spelled out in full, not through the module under test.
+  MoveTo(kLeft + kStripe / 2, kTop + 10);
+  Pick pick;
+  ASSERT_TRUE(pick.Start({"--format=oklch", "--no-magnifier"}));
+  Xdotool({"click", "1"});
+  EXPECT_EQ(pick.Finish(), 0);
+  EXPECT_EQ(pick.Out(), "oklch(56.1% 0.113 250.5)\n");
+}
+
+TEST_F(PickX11, EscapeAndTheRightButtonCancelWithNothingPrinted) {
+  for (const QStringList& input : {QStringList{"key", "Escape"}, QStringList{"click", "3"}}) {
+    SCOPED_TRACE(input.join(' ').toStdString());
+    MoveTo(kLeft + kStripe / 2, kTop + kHeight / 2);
+    Pick pick;
+    ASSERT_TRUE(pick.Start({}));
+    Xdotool(input);
+    EXPECT_EQ(pick.Finish(), 1);
+    EXPECT_EQ(pick.Out(), "");
+    EXPECT_EQ(pick.Err().find("velmora:"), std::string::npos) << pick.Err();
+  }
+}
+
+TEST_F(PickX11, ArrowKeysNudgeTheSampleOnePixelAndTenWithShift) {
+  const struct {
+    int x;
+    const char* key;
+    int stripe;
+  } cases[] = {
+      {kLeft + kStripe - 1, "Right", 1}, {kLeft + kStripe, "Left", 0},      {kLeft + kStripe - 1, "Left", 0},
+      {kLeft + kStripe - 10, "shift+Right", 1}, {kLeft + 2 * kStripe + 9, "shift+Left", 1},
+      {kLeft + kStripe - 11, "shift+Right", 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.x << " " << k.key);
+    MoveTo(k.x, kTop + kHeight / 2);
+    Pick pick;
+    ASSERT_TRUE(pick.Start({}));
+    Xdotool({"key", k.key});
+    // The click waits for the program to have moved the pointer: a person's
+    // click comes long after, xdotool's at once.
+    const int step = QString(k.key).startsWith("shift") ? 10 : 1;
+    EXPECT_TRUE(Probe().PointerReaches(k.x + (QString(k.key).endsWith("Right") ? step : -step)));
+    Xdotool({"click", "1"});
+    EXPECT_EQ(pick.Finish(), 0);
+    EXPECT_EQ(pick.Out(), Html(kStripes[k.stripe]) + "\n");
+  }
+}
+
+TEST_F(PickX11, AveragesOverACheckerboard) {
+  // One-pixel black and white squares: white where x + y is even.
+  constexpr int kLeftBoard = 400, kTopBoard = 100, kSide = 40;
+  QImage board(kSide, kSide, QImage::Format_RGB32);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) board.setPixel(x, y, (x + y) % 2 ? 0xFF000000u : 0xFFFFFFFFu);
+  PictureWindow window;
+  ASSERT_TRUE(window.Show(board, kLeftBoard, kTopBoard));
+  const struct {
+    int dx;  // 0: a white pixel in the middle, 1: a black one
+    const char* average;
+    const char* html;
+  } cases[] = {
+      {0, "1", "#FFFFFF"}, {1, "1", "#000000"},
+      {0, "3", "#8E8E8E"},  // 5 white of 9: 141.7
+      {1, "3", "#717171"},  // 4 of 9: 113.3
+      {0, "5", "#858585"},  // 13 of 25: 132.6
+      {1, "5", "#7A7A7A"},  // 12 of 25: 122.4
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.dx << " --average " << k.average);
+    MoveTo(kLeftBoard + 20 + k.dx, kTopBoard + 20);
+    Pick pick;
+    ASSERT_TRUE(pick.Start({"--average", k.average}));
+    Xdotool({"click", "1"});
+    EXPECT_EQ(pick.Finish(), 0);
+    EXPECT_EQ(pick.Out(), std::string(k.html) + "\n");
+  }
+}
+
+TEST_F(PickX11, TheCopyOutlivesTheProgramWithoutAClipboardManager) {
+  ASSERT_TRUE(Keepers().isEmpty());
+  MoveTo(kLeft + kStripe + kStripe / 2, kTop + kHeight / 2);
+  Pick pick;
+  ASSERT_TRUE(pick.Start({"--copy", "--format", "css-rgb"}));
+  Xdotool({"click", "1"});
+  EXPECT_EQ(pick.Finish(), 0) << pick.Err();
+  EXPECT_EQ(pick.Out(), "rgb(200 30 90)\n");
+  EXPECT_EQ(Paste(), "rgb(200 30 90)");
+  EXPECT_FALSE(Keepers().isEmpty());
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+  for (int i = 0; i < 50 && !Keepers().isEmpty(); ++i) Settle(100);
+  EXPECT_TRUE(Keepers().isEmpty());
+}
+
+TEST_F(PickX11, TheCopyGoesToARunningClipboardManager) {
+  ASSERT_TRUE(Keepers().isEmpty());
+  FakeClipboardManager manager;
+  MoveTo(kLeft + 2 * kStripe + kStripe / 2, kTop + kHeight / 2);
+  Pick pick;
+  ASSERT_TRUE(pick.Start({"--copy"}));
+  Xdotool({"click", "1"});
+  EXPECT_EQ(pick.Finish(), 0) << pick.Err();
+  EXPECT_EQ(pick.Out(), "#0AFA80\n");
+  EXPECT_TRUE(manager.Saved());
+  EXPECT_EQ(manager.Text(), "#0AFA80");
+  EXPECT_TRUE(Keepers().isEmpty());
+}
+
+TEST_F(PickX11, WithoutCopyTheClipboardIsLeftAlone) {
+  RunTool("sh", {"-c", "printf before | xclip -selection clipboard"});
+  MoveTo(kLeft + kStripe / 2, kTop + kHeight / 2);
+  Pick pick;
+  ASSERT_TRUE(pick.Start({}));
+  Xdotool({"click", "1"});
+  EXPECT_EQ(pick.Finish(), 0);
+  EXPECT_EQ(Paste(), "before");
+}
+
+TEST_F(PickX11, APointerHeldByAnotherProgramIsOneLineAndStatusTwo) {
+  Probe holder;
+  ASSERT_TRUE(holder.HoldPointer());
+  Pick pick;
+  ASSERT_TRUE(pick.Launch({}));
+  EXPECT_EQ(pick.Finish(), 2);
+  EXPECT_EQ(pick.Out(), "");
+  const std::string err = pick.Err();
+  const size_t line = err.find("velmora: ");
+  ASSERT_NE(line, std::string::npos) << err;
+  EXPECT_EQ(err.find('\n', line), err.size() - 1) << "one line, the last: " << err;
+  holder.Release();
+  Probe probe;
+  EXPECT_EQ(probe.HeldElsewhere(), Probe::kNone) << "a refused pick holds nothing";
+}
+
+TEST_F(PickX11, TheGrabsAreGivenBackOnEveryWayOut) {
+  constexpr int kTargetX = 700, kTargetY = 300;
+  Probe probe;
+  probe.ShowTarget(kTargetX, kTargetY, 100, 100);
+  const struct {
+    const char* name;
+    std::function<void(Pick&)> end;
+    int status;  // -1: killed
+  } ways[] = {
+      {"left click", [](Pick&) { Xdotool({"click", "1"}); }, 0},
+      {"Escape", [](Pick&) { Xdotool({"key", "Escape"}); }, 1},
+      {"right click", [](Pick&) { Xdotool({"click", "3"}); }, 1},
+      {"SIGINT", [](Pick& p) { p.Signal(SIGINT); }, 1},
+      {"SIGTERM", [](Pick& p) { p.Signal(SIGTERM); }, 1},
+      {"SIGHUP", [](Pick& p) { p.Signal(SIGHUP); }, 1},
+      {"SIGSEGV", [](Pick& p) { p.Signal(SIGSEGV); }, -1},
+      {"SIGKILL", [](Pick& p) { p.Signal(SIGKILL); }, -1},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    MoveTo(kTargetX + 50, kTargetY + 50);
+    Pick pick;
+    ASSERT_TRUE(pick.Start({}));
+    EXPECT_FALSE(probe.TargetPressed()) << "nothing reaches the window below during the pick";
+    way.end(pick);
+    EXPECT_EQ(pick.Finish(), way.status) << pick.Err();
+    EXPECT_EQ(probe.HeldElsewhere(), Probe::kNone);
+    Xdotool({"click", "1"});
+    EXPECT_TRUE(probe.TargetPressed()) << "the window below gets the next click";
+  }
+}
+
+}  // namespace
