@@ -6,6 +6,8 @@
 
 #include "WinApi_p.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -15,8 +17,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -130,12 +134,107 @@ QMargins FrameBeforeMap(QWindow* window) {
   }
 }
 
+namespace {
+
+double RatioOf(const QWindow* window) { return window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0; }
+
+// The frame as the window tree shows it, for a manager that names no extents
+// (i3): the client's ancestor that is a child of the root is the manager's
+// frame window, its border included, and the frame is what it adds around the
+// client. None when the client is a child of the root itself.
+std::vector<uint32_t> FrameInTree(xcb_connection_t* c, xcb_window_t w) {
+  xcb_window_t top = w;
+  xcb_window_t root = XCB_WINDOW_NONE;
+  for (int depth = 0; depth < 16; ++depth) {
+    std::unique_ptr<xcb_query_tree_reply_t, FreeReply> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+    if (!t) return {};
+    root = t->root;
+    if (t->parent == root || t->parent == XCB_WINDOW_NONE) break;
+    top = t->parent;
+  }
+  if (top == w) return {};
+  std::unique_ptr<xcb_get_geometry_reply_t, FreeReply> frame(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+  std::unique_ptr<xcb_get_geometry_reply_t, FreeReply> client(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+  std::unique_ptr<xcb_translate_coordinates_reply_t, FreeReply> at(
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));
+  if (!frame || !client || !at) return {};
+  const int border = frame->border_width;
+  const int left = at->dst_x - frame->x, top_ = at->dst_y - frame->y;
+  const int right = frame->x + frame->width + 2 * border - (at->dst_x + client->width);
+  const int bottom = frame->y + frame->height + 2 * border - (at->dst_y + client->height);
+  if (left < 0 || top_ < 0 || right < 0 || bottom < 0) return {};
+  return {static_cast<uint32_t>(left), static_cast<uint32_t>(right), static_cast<uint32_t>(top_),
+          static_cast<uint32_t>(bottom)};
+}
+
+}  // namespace
+
 QMargins CurrentFrame(QWindow* window) {
   xcb_connection_t* c = ToolkitX11Connection();
   if (!c || !window || !window->handle()) return {};
+  const auto w = static_cast<xcb_window_t>(window->winId());
   const Atoms& a = AtomsOf(c);
-  return Logical(Property32(c, static_cast<xcb_window_t>(window->winId()), a.frameExtents, XCB_ATOM_CARDINAL, 4),
-                 window);
+  const auto extents = Property32(c, w, a.frameExtents, XCB_ATOM_CARDINAL, 4);
+  if (extents.size() == 4) return Logical(extents, window);
+  const xcb_window_t root = RootOf(c, w);
+  if (root == XCB_WINDOW_NONE || !WindowManagerRuns(c, root, a)) return {};
+  return Logical(FrameInTree(c, w), window);
+}
+
+std::optional<QPoint> ClientOrigin(QWindow* window) {
+  xcb_connection_t* c = ToolkitX11Connection();
+  if (!c || !window || !window->handle()) return std::nullopt;
+  const auto w = static_cast<xcb_window_t>(window->winId());
+  const xcb_window_t root = RootOf(c, w);
+  if (root == XCB_WINDOW_NONE) return std::nullopt;
+  std::unique_ptr<xcb_translate_coordinates_reply_t, FreeReply> at(
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));
+  if (!at) return std::nullopt;
+  const double ratio = RatioOf(window);
+  return QPoint(static_cast<int>(std::lround(at->dst_x / ratio)), static_cast<int>(std::lround(at->dst_y / ratio)));
+}
+
+void MoveClient(QWindow* window, QPoint at) {
+  xcb_connection_t* c = ToolkitX11Connection();
+  if (!c || !window || !window->handle()) return;
+  const double ratio = RatioOf(window);
+  const uint32_t xy[] = {static_cast<uint32_t>(static_cast<int32_t>(std::lround(at.x() * ratio))),
+                         static_cast<uint32_t>(static_cast<int32_t>(std::lround(at.y() * ratio)))};
+  xcb_configure_window(c, static_cast<xcb_window_t>(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+  xcb_flush(c);
+}
+
+namespace {
+
+// Sees the toolkit's X events before the toolkit does, and passes them all on.
+class DestroyWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit DestroyWatch(std::function<void(uintptr_t)> destroyed) : destroyed_(std::move(destroyed)) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
+    // Heard on the window itself, not as a child of one of ours.
+    const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+    if (d->event == d->window) destroyed_(d->window);
+    return false;
+  }
+
+ private:
+  std::function<void(uintptr_t)> destroyed_;
+};
+
+}  // namespace
+
+void WhenWindowDestroyed(std::function<void(uintptr_t window)> destroyed) {
+  if (!ToolkitX11Connection() || !QCoreApplication::instance()) return;
+  static DestroyWatch* watch = nullptr;
+  if (watch) {
+    QCoreApplication::instance()->removeNativeEventFilter(watch);
+    delete watch;
+  }
+  watch = new DestroyWatch(std::move(destroyed));
+  QCoreApplication::instance()->installNativeEventFilter(watch);
 }
 
 void MarkFixedSize(QWindow* window) {
