@@ -27,7 +27,10 @@ case $wm in
     setsid i3 -c "$here/i3-config" >"$state/wm.log" 2>&1 &
     marker=I3_CONFIG_PATH ;;
   mutter)
-    setsid dbus-run-session -- mutter --x11 --replace --sm-disable >"$state/wm.log" 2>&1 & ;;
+    # Its windows fade in: a screenshot taken meanwhile reads them half drawn.
+    mkdir -p "$state/glib-2.0/settings"
+    printf '[org/gnome/desktop/interface]\nenable-animations=false\n' >"$state/glib-2.0/settings/keyfile"
+    GSETTINGS_BACKEND=keyfile setsid dbus-run-session -- mutter --x11 --replace --sm-disable >"$state/wm.log" 2>&1 & ;;
   *) echo "unknown window manager: $wm" >&2; exit 2 ;;
 esac
 pid=$!
