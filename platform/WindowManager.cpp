@@ -81,12 +81,22 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
 // A window manager that runs names a window of its own on the root, and that
 // window names itself; a property left behind by one that has gone names a
 // window that no longer exists.
-bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root, const Atoms& a) {
+// Its check window, or none.
+xcb_window_t RunningWindowManager(xcb_connection_t* c, xcb_window_t root, const Atoms& a) {
   const auto check = Property32(c, root, a.supportingWmCheck, XCB_ATOM_WINDOW, 1);
-  if (check.size() != 1) return false;
+  if (check.size() != 1) return XCB_WINDOW_NONE;
   const auto self = Property32(c, check[0], a.supportingWmCheck, XCB_ATOM_WINDOW, 1);
-  return self.size() == 1 && self[0] == check[0];
+  return self.size() == 1 && self[0] == check[0] ? check[0] : xcb_window_t{XCB_WINDOW_NONE};
 }
+
+bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root, const Atoms& a) {
+  return RunningWindowManager(c, root, a) != XCB_WINDOW_NONE;
+}
+
+// The manager, by its check window, that let its first request go unanswered
+// (fluxbox lists the request and never answers it): not asked again, so no
+// window waits for it a second time. One that has answered once is only slow.
+xcb_window_t silentManager = XCB_WINDOW_NONE, answeringManager = XCB_WINDOW_NONE;
 
 bool Supports(xcb_connection_t* c, xcb_window_t root, const Atoms& a, xcb_atom_t feature) {
   for (uint32_t atom : Property32(c, root, a.supported, XCB_ATOM_ATOM, 4096))
@@ -110,9 +120,9 @@ QMargins FrameBeforeMap(QWindow* window) {
   const auto w = static_cast<xcb_window_t>(window->winId());
   const Atoms& a = AtomsOf(c);
   const xcb_window_t root = RootOf(c, w);
-  if (root == XCB_WINDOW_NONE || a.requestFrameExtents == XCB_ATOM_NONE || !WindowManagerRuns(c, root, a) ||
-      !Supports(c, root, a, a.requestFrameExtents))
-    return {};
+  if (root == XCB_WINDOW_NONE || a.requestFrameExtents == XCB_ATOM_NONE) return {};
+  const xcb_window_t manager = RunningWindowManager(c, root, a);
+  if (manager == XCB_WINDOW_NONE || manager == silentManager || !Supports(c, root, a, a.requestFrameExtents)) return {};
   // A frame left from an earlier showing would pass for the answer.
   xcb_delete_property(c, w, a.frameExtents);
   xcb_client_message_event_t request{};
@@ -128,8 +138,14 @@ QMargins FrameBeforeMap(QWindow* window) {
   const QDeadlineTimer deadline(kAnswerWaitMs);
   for (;;) {
     const auto extents = Property32(c, w, a.frameExtents, XCB_ATOM_CARDINAL, 4);
-    if (extents.size() == 4) return Logical(extents, window);
-    if (deadline.hasExpired()) return {};
+    if (extents.size() == 4) {
+      answeringManager = manager;
+      return Logical(extents, window);
+    }
+    if (deadline.hasExpired()) {
+      if (manager != answeringManager) silentManager = manager;
+      return {};
+    }
     QThread::usleep(kPollIntervalUs);
   }
 }
