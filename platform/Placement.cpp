@@ -1,6 +1,7 @@
 #include "Placement_p.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -8,7 +9,9 @@
 
 namespace {
 
-// Follows one window from its showing to its first exposure, then goes.
+constexpr int kFrameSettleMs = 1000;  // how long after its first map a window follows a new frame
+
+// Follows one window from its showing to a moment after its first exposure, then goes.
 class FramePlacer : public QObject {
  public:
   FramePlacer(QWidget* w, FrameCorner corner, std::function<void(QPoint)> placed)
@@ -31,10 +34,24 @@ class FramePlacer : public QObject {
       Put(FrameBeforeMap(window));
     } else if (e->type() == QEvent::Expose && window->isExposed()) {
       window->removeEventFilter(this);
-      deleteLater();
       Correct(window);
+      // Some managers settle the frame a moment after the first map (fluxbox
+      // draws the title a pixel taller): a new frame in that moment places
+      // the window again. Only the frame is followed, never a move: a manager
+      // that moves the window has the last word.
+      watched_ = window->winId();
+      WhenFrameChanges(watched_, [this, window] {
+        if (window->isVisible()) Correct(window);
+      });
+      QTimer::singleShot(kFrameSettleMs, this, [this] { delete this; });
     }
     return false;
+  }
+
+ public:
+  // Goes with its window, or once the frame has had its time to settle.
+  ~FramePlacer() override {
+    if (watched_) WhenFrameChanges(watched_, {});
   }
 
  private:
@@ -60,6 +77,7 @@ class FramePlacer : public QObject {
   QWidget* widget_;
   FrameCorner corner_;
   std::function<void(QPoint)> placed_;
+  uintptr_t watched_ = 0;  // the X window whose frame is followed
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -223,34 +224,60 @@ void MoveClient(QWindow* window, QPoint at) {
 namespace {
 
 // Sees the toolkit's X events before the toolkit does, and passes them all on.
-class DestroyWatch : public QAbstractNativeEventFilter {
+class X11Watch : public QAbstractNativeEventFilter {
  public:
-  explicit DestroyWatch(std::function<void(uintptr_t)> destroyed) : destroyed_(std::move(destroyed)) {}
+  static X11Watch& Get() {
+    static X11Watch* watch = [] {
+      auto* w = new X11Watch;
+      QCoreApplication::instance()->installNativeEventFilter(w);
+      return w;
+    }();
+    return *watch;
+  }
+  std::function<void(uintptr_t)> destroyed;
+  std::map<xcb_window_t, std::function<void()>> frameChanged;
+  xcb_atom_t frameExtents = XCB_ATOM_NONE;
+
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
-    if ((e->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
-    // Heard on the window itself, not as a child of one of ours.
-    const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
-    if (d->event == d->window) destroyed_(d->window);
+    switch (e->response_type & 0x7f) {
+      case XCB_DESTROY_NOTIFY: {
+        // Heard on the window itself, not as a child of one of ours.
+        const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+        if (d->event == d->window && destroyed) destroyed(d->window);
+        break;
+      }
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->atom != frameExtents) break;
+        auto it = frameChanged.find(p->window);
+        if (it != frameChanged.end()) {
+          const auto changed = it->second;  // the call may end the watch
+          changed();
+        }
+        break;
+      }
+    }
     return false;
   }
-
- private:
-  std::function<void(uintptr_t)> destroyed_;
 };
 
 }  // namespace
 
 void WhenWindowDestroyed(std::function<void(uintptr_t window)> destroyed) {
   if (!ToolkitX11Connection() || !QCoreApplication::instance()) return;
-  static DestroyWatch* watch = nullptr;
-  if (watch) {
-    QCoreApplication::instance()->removeNativeEventFilter(watch);
-    delete watch;
-  }
-  watch = new DestroyWatch(std::move(destroyed));
-  QCoreApplication::instance()->installNativeEventFilter(watch);
+  X11Watch::Get().destroyed = std::move(destroyed);
+}
+
+void WhenFrameChanges(uintptr_t window, std::function<void()> changed) {
+  xcb_connection_t* c = ToolkitX11Connection();
+  if (!c || !QCoreApplication::instance()) return;
+  X11Watch& watch = X11Watch::Get();
+  watch.frameExtents = AtomsOf(c).frameExtents;
+  const auto w = static_cast<xcb_window_t>(window);
+  if (changed) watch.frameChanged[w] = std::move(changed);
+  else watch.frameChanged.erase(w);
 }
 
 void MarkFixedSize(QWindow* window) {

@@ -29,6 +29,10 @@ std::optional<QPoint> ClientOrigin(QWindow* window);
 // skips a move to where it believes the window already is.
 void MoveClient(QWindow* window, QPoint at);
 
+// Calls `changed` each time the window manager changes the frame extents it
+// names for the X window `window`; an empty function ends that.
+void WhenFrameChanges(uintptr_t window, std::function<void()> changed);
+
 // Calls `destroyed` with the X id of each of the toolkit's top-level windows
 // that is destroyed, by the toolkit or by another client; one watcher at a time.
 void WhenWindowDestroyed(std::function<void(uintptr_t window)> destroyed);

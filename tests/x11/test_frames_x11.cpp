@@ -197,8 +197,10 @@ TEST_F(MainWindowFrame, CentredByItsFrameWithMinimiseAndCloseButNoResize) {
     EXPECT_TRUE(extents.isNull()) << "no frame without a window manager";
   }
   EXPECT_TRUE(CentredIn("main", OuterFrame(main), ScreenRect()));
-  // The place was chosen before the window first showed, not corrected after.
+  // The window stands where the toolkit and the program believe it is: its
+  // client area, and its frame's corner as Left and Top.
   EXPECT_EQ(ClientOnScreen(main).topLeft(), WidgetOf(form)->geometry().topLeft());
+  EXPECT_EQ(QPoint(form->Left(), form->Top()), OuterFrame(main).topLeft());
 
   EXPECT_EQ(MotifHints(main), (Motif{kFunctions | kDecorations, kMove | kMinimize | kClose,
                                      kBorder | kTitle | kMenu | kMinimizeButton}));

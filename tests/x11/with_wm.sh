@@ -22,6 +22,10 @@ case $wm in
     # xfwm4 reads its settings through xfconf, which needs a session bus.
     setsid dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$state/wm.log" 2>&1 & ;;
   fluxbox)
+    # No wallpaper: its setter, missing here, would leave a message window
+    # standing in the middle of the screen.
+    mkdir -p "$state/.fluxbox"
+    echo 'background: none' >"$state/.fluxbox/overlay"
     setsid fluxbox -no-slit >"$state/wm.log" 2>&1 & ;;
   i3)
     setsid i3 -c "$here/i3-config" >"$state/wm.log" 2>&1 &
@@ -44,6 +48,10 @@ cleanup() {
   done
   kill -KILL -- -"$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  # What a manager leaves on the root would tell the programs after it that one
+  # runs: the toolkit would ask it to activate windows instead of focusing them.
+  xprop -root | sed -n 's/^\(_NET_[A-Z_]*\|_OB_[A-Z_]*\|I3_[A-Z_]*\|_XFWM[A-Z_0-9]*\|_MUTTER[A-Z_]*\|_GNOME[A-Z_]*\|_WIN_[A-Z_]*\|_XROOTPMAP_ID\|ESETROOT_PMAP_ID\)[(:].*/\1/p' |
+    sort -u | while read -r property; do xprop -root -remove "$property"; done
   rm -rf "$state"
 }
 trap cleanup EXIT
