@@ -1,7 +1,10 @@
 // Frame extents and Motif hints on the toolkit's own X connection. The frame
 // of a window is known only once a window manager has decided it; asking
 // before the first map (_NET_REQUEST_FRAME_EXTENTS) lets a window be placed by
-// its outer frame without a visible jump.
+// its outer frame without a visible jump, where the manager answers truly.
+// After the map, the frame is what the manager names or, where it names
+// nothing, what its frame window adds in the window tree. The server's word
+// on frames that change and windows that are destroyed is heard here too.
 #include "WindowManager_p.h"
 
 #include "WinApi_p.h"
