@@ -118,9 +118,11 @@ void TApplication::SetTitle(const String& t) {
 }
 
 void CloseOnTerminationSignals();  // Signals.cpp
+void CloseWhenMainWindowDestroyed();  // Forms.cpp
 
 void TApplication::Run() {
   CloseOnTerminationSignals();
+  CloseWhenMainWindowDestroyed();
   if (mainForm_) mainForm_->Show();
   if (!terminated_) QApplication::exec();
 }

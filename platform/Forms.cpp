@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "Placement_p.h"
 #include "QtHost_p.h"
 #include "WinApi_p.h"
 #include "Window_p.h"
@@ -171,7 +172,8 @@ void TForm::FitToContent() {
 // Left and Top are the outer frame's corner, as the window manager draws the
 // frame, and a centred window is centred with its frame. The window manager is
 // asked for the frame before the window first maps, so the window appears in
-// its place instead of jumping there.
+// its place instead of jumping there; when the frame it draws is another, the
+// window moves once as it first shows.
 void TForm::PlaceOnScreen() {
   if (autoSize_) FitToContent();
   QWidget* w = WidgetOf(this);
@@ -179,25 +181,20 @@ void TForm::PlaceOnScreen() {
   if (FixedSize(borderStyle_)) MarkFixedSize(w->windowHandle());
   if (placed_) return;
   placed_ = true;
-  const QMargins frame = w->isVisible() ? CurrentFrame(w->windowHandle()) : FrameBeforeMap(w->windowHandle());
   QRect area;
   if (position_ == TPosition::poScreenCenter) {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   } else if ((position_ == TPosition::poMainFormCenter || position_ == TPosition::poOwnerFormCenter) &&
              Application && Application->MainForm() && Application->MainForm() != this &&
              WidgetOf(Application->MainForm())->isVisible()) {
-    QWidget* main = WidgetOf(Application->MainForm());
-    area = main->geometry().marginsAdded(CurrentFrame(main->windowHandle()));
+    area = OuterFrame(WidgetOf(Application->MainForm()));
   } else if (position_ != TPosition::poDesigned) {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   }
-  if (area.isValid()) {
-    const QSize outer = w->size().grownBy(frame);
-    const int x = area.left() + (area.width() - outer.width()) / 2;
-    const int y = area.top() + (area.height() - outer.height()) / 2;
-    SetBounds(x, y, Width(), Height());
-  }
-  w->move(Left() + frame.left(), Top() + frame.top());
+  FrameCorner corner;
+  if (area.isValid()) corner = [area](QSize outer) { return CentredIn(area, outer); };
+  else corner = [at = QPoint(Left(), Top())](QSize) { return at; };
+  PlaceByFrame(w, corner, [this](QPoint at) { SetBounds(at.x(), at.y(), Width(), Height()); });
 }
 
 void TForm::SetVisible(bool v) {
@@ -246,6 +243,20 @@ void TForm::Close() {
     // A window that was never shown still runs its close event.
     CloseQuery();
   }
+}
+
+// Another client may destroy the main window (a session tool, a window
+// manager's clean-up): the program ends as its close box would end it. A
+// window the toolkit destroys itself has left the widget by the time the
+// server tells of it.
+void CloseWhenMainWindowDestroyed() {
+  WhenWindowDestroyed([](uintptr_t window) {
+    if (!Application || Application->Terminated()) return;
+    TForm* main = Application->MainForm();
+    if (!main || WidgetOf(main)->internalWinId() != window) return;
+    main->Close();
+    if (!Application->Terminated()) Application->Terminate();
+  });
 }
 
 void TForm::SetModalResult(int m) {

@@ -3,6 +3,11 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 class QWindow;
 
@@ -12,8 +17,25 @@ class QWindow;
 // does not answer in time, or the program does not run on X11.
 QMargins FrameBeforeMap(QWindow* window);
 
-// The frame around a window that the window manager manages now.
+// The frame around a window that the window manager manages now: the extents
+// it names, else the frame window around the client in the window tree.
 QMargins CurrentFrame(QWindow* window);
+
+// Where the window's client area is on the screen as the X server has it now,
+// in logical pixels; nothing off X11.
+std::optional<QPoint> ClientOrigin(QWindow* window);
+
+// Asks for the client area at `at` (logical pixels) past the toolkit, which
+// skips a move to where it believes the window already is.
+void MoveClient(QWindow* window, QPoint at);
+
+// Calls `changed` each time the window manager changes the frame extents it
+// names for the X window `window`; an empty function ends that.
+void WhenFrameChanges(uintptr_t window, std::function<void()> changed);
+
+// Calls `destroyed` with the X id of each of the toolkit's top-level windows
+// that is destroyed, by the toolkit or by another client; one watcher at a time.
+void WhenWindowDestroyed(std::function<void(uintptr_t window)> destroyed);
 
 // Tells the window manager that the window's size is fixed: neither a resize
 // nor a maximise among its functions and decorations (Motif hints). Call

@@ -28,8 +28,9 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
-  # the same tests again under a window manager that frames its windows
-  openbox
+  # the same tests again under each window manager people run (xfwm4 and
+  # mutter read their settings over a session bus: dbus-daemon, below)
+  openbox xfwm4 fluxbox i3-wm mutter
   # the copy after exit with the desktop clipboard managers people run
   xfce4-clipman parcellite copyq diodon
   # tests in a headless Wayland compositor: the compositor and its X server,

@@ -430,6 +430,24 @@ TEST(ClipboardAfterExit, TerminationSignalsEndThroughTheNormalClose) {
   RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
 }
 
+// Another client destroying the main window (a session tool, a window
+// manager's clean-up) ends the program as its close box does: status 0, the
+// copy handed over to a keeper, nothing else left running.
+TEST(ClipboardAfterExit, DestroyedMainWindowEndsTheProgramThroughTheNormalClose) {
+  RealProgram p;
+  ASSERT_TRUE(p.Start());
+  p.TypeRed("40");
+  p.CopyButton();
+  ASSERT_EQ(Paste(), "#280000");
+  Xdotool({"windowclose", p.window});
+  ASSERT_TRUE(p.Ended()) << "the program ends without its window";
+  EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.app.exitCode(), 0);
+  EXPECT_EQ(Paste(), "#280000");
+  EXPECT_FALSE(Keepers().isEmpty()) << "the copy is kept with no clipboard manager running";
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+}
+
 // Asks the clipboard's owner for a target on a connection of the test's own
 // and answers the owner's SelectionNotify exactly as the server delivered it:
 // all 32 bytes of the event, which the sender supplies in full.

@@ -2,7 +2,9 @@
 // server with xwininfo and xprop: where each window's frame stands, the hints
 // that choose its frame, where the keyboard goes as modal windows come and go,
 // and the eyedropper over another program's framed window. The tier runs this
-// file with no window manager (no frames) and under openbox (frames drawn).
+// file with no window manager (no frames) and under each manager it knows
+// (VELMORA_TEST_WM names it); each centred window's offset from where it
+// belongs is printed as a "placement:" line.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -13,11 +15,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "../widget/test_dialogs_support.h"
+#include "Dialogs.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
@@ -56,7 +60,40 @@ QMargins FrameExtents(WId w) {
   return QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
 }
 
-QRect OuterFrame(WId w) { return ClientOnScreen(w).marginsAdded(FrameExtents(w)); }
+QStringList Items(const QByteArray& p);
+
+// The window that holds `w` as a child of the root: a reparenting manager's
+// frame window, or `w` itself.
+WId TopLevelAncestor(WId w) {
+  for (int depth = 0; depth < 16; ++depth) {
+    const QString tree = QString::fromLocal8Bit(RunTool("xwininfo", {"-tree", "-id", Id(w)}));
+    const auto root = QRegularExpression(R"(Root window id:\s+(0x[0-9a-f]+))").match(tree);
+    const auto parent = QRegularExpression(R"(Parent window id:\s+(0x[0-9a-f]+))").match(tree);
+    if (!root.hasMatch() || !parent.hasMatch() || parent.captured(1) == root.captured(1)) return w;
+    w = parent.captured(1).toULong(nullptr, 16);
+  }
+  return w;
+}
+
+// The outer frame: the extents the manager names around the client, or where
+// it names none (i3), the frame window it put the client in, border included.
+QRect OuterFrame(WId w) {
+  const QMargins extents = FrameExtents(w);
+  if (!extents.isNull()) return ClientOnScreen(w).marginsAdded(extents);
+  const WId top = TopLevelAncestor(w);
+  if (top == w) return ClientOnScreen(w);
+  const QString info = QString::fromLocal8Bit(RunTool("xwininfo", {"-id", Id(top)}));
+  const auto border = QRegularExpression(R"(Border width:\s+(\d+))").match(info);
+  const int b = border.hasMatch() ? border.captured(1).toInt() : 0;
+  return ClientOnScreen(top).marginsAdded(QMargins(b, b, b, b));
+}
+
+// What the manager draws around the client, however it tells of it.
+QMargins Frame(WId w) {
+  const QRect outer = OuterFrame(w), client = ClientOnScreen(w);
+  return QMargins(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                  outer.bottom() - client.bottom());
+}
 
 QRect ScreenRect() {
   const QString info = QString::fromLocal8Bit(RunTool("xwininfo", {"-root"}));
@@ -65,16 +102,24 @@ QRect ScreenRect() {
   return QRect(0, 0, w.captured(1).toInt(), h.captured(1).toInt());
 }
 
-// Centred within a pixel: twice the centres differ by at most two.
-::testing::AssertionResult CentredIn(const QRect& frame, const QRect& area) {
+// Centred within a pixel: twice the centres differ by at most two. The offset
+// goes to the output as one line for the tier's placement table.
+::testing::AssertionResult CentredIn(const char* window, const QRect& frame, const QRect& area) {
   const int dx = 2 * frame.left() + frame.width() - (2 * area.left() + area.width());
   const int dy = 2 * frame.top() + frame.height() - (2 * area.top() + area.height());
+  const char* wm = std::getenv("VELMORA_TEST_WM");
+  std::printf("placement: %s %s frame (%d, %d, %d x %d) off centre by (%g, %g) px\n", wm ? wm : "none", window,
+              frame.x(), frame.y(), frame.width(), frame.height(), dx / 2.0, dy / 2.0);
+  std::fflush(stdout);
   if (std::abs(dx) <= 2 && std::abs(dy) <= 2) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "frame (" << frame.x() << ", " << frame.y() << ", " << frame.width()
                                        << " x " << frame.height() << ") in area (" << area.x() << ", " << area.y()
                                        << ", " << area.width() << " x " << area.height() << ") is off centre by ("
                                        << dx / 2.0 << ", " << dy / 2.0 << ")";
 }
+
+// Whether the running manager says it keeps a property of the root's list.
+bool ManagerSupports(const char* atom) { return Items(RunTool("xprop", {"-root", "_NET_SUPPORTED"})).contains(atom); }
 
 // The atoms or window ids a property lists, as xprop names them.
 QStringList Items(const QByteArray& p) {
@@ -145,21 +190,23 @@ struct MainWindowFixture : ::testing::Test {
 using MainWindowFrame = MainWindowFixture;
 
 TEST_F(MainWindowFrame, CentredByItsFrameWithMinimiseAndCloseButNoResize) {
-  const QMargins extents = FrameExtents(main);
+  const QMargins extents = Frame(main);
   if (WindowManagerExpected()) {
     EXPECT_GT(extents.top(), 0) << "a title bar drawn by the window manager";
   } else {
     EXPECT_TRUE(extents.isNull()) << "no frame without a window manager";
   }
-  EXPECT_TRUE(CentredIn(OuterFrame(main), ScreenRect()));
-  // The place was chosen before the window first showed, not corrected after.
+  EXPECT_TRUE(CentredIn("main", OuterFrame(main), ScreenRect()));
+  // The window stands where the toolkit and the program believe it is: its
+  // client area, and its frame's corner as Left and Top.
   EXPECT_EQ(ClientOnScreen(main).topLeft(), WidgetOf(form)->geometry().topLeft());
+  EXPECT_EQ(QPoint(form->Left(), form->Top()), OuterFrame(main).topLeft());
 
   EXPECT_EQ(MotifHints(main), (Motif{kFunctions | kDecorations, kMove | kMinimize | kClose,
                                      kBorder | kTitle | kMenu | kMinimizeButton}));
   EXPECT_EQ(Items(Xprop(main, "_NET_WM_WINDOW_TYPE")).value(0), "_NET_WM_WINDOW_TYPE_NORMAL");
   EXPECT_EQ(TransientFor(main), 0u);
-  if (WindowManagerExpected()) {
+  if (WindowManagerExpected() && ManagerSupports("_NET_WM_ALLOWED_ACTIONS")) {
     const QStringList allowed = Items(Xprop(main, "_NET_WM_ALLOWED_ACTIONS"));
     for (const char* a : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"})
       EXPECT_TRUE(allowed.contains(a)) << a << " in " << allowed.join(' ').toStdString();
@@ -174,7 +221,7 @@ enum class Centre { None, Screen, MainFrame };
 
 struct ModalCase {
   const char* name;
-  TControl* (*opener)(TMainForm& f);  // clicked to open the window
+  TControl* (*opener)(TMainForm& f);  // clicked to open the window; null: a message box
   bool ownWindow;  // one of the program's forms; else the toolkit's own dialog, with the toolkit's hints
   Centre centre;
   bool framed;           // under a window manager
@@ -192,8 +239,9 @@ const ModalCase kModalCases[] = {
      {kFunctions | kDecorations, kAllFunctions | kResize | kMaximize, 0}, "_NET_WM_WINDOW_TYPE_DIALOG", nullptr},
     {"HexagonDialog", [](TMainForm& f) -> TControl* { return f.ColorBtn2; }, true, Centre::Screen, true,
      {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu}, "_NET_WM_WINDOW_TYPE_UTILITY", "Escape"},
-    {"SystemColourDialog", [](TMainForm& f) -> TControl* { return f.ColorBtn1; }, false, Centre::None, true, {},
-     "_NET_WM_WINDOW_TYPE_DIALOG", "Escape"},
+    {"SystemColourDialog", [](TMainForm& f) -> TControl* { return f.ColorBtn1; }, false, Centre::MainFrame, true, {},
+     "_NET_WM_WINDOW_TYPE_DIALOG", "Return"},
+    {"MessageBox", nullptr, false, Centre::MainFrame, true, {}, "_NET_WM_WINDOW_TYPE_DIALOG", "Return"},
 };
 
 struct ModalWindow : MainWindowFixture, ::testing::WithParamInterface<ModalCase> {};
@@ -207,17 +255,17 @@ TEST_P(ModalWindow, PlacedByItsFrameMarkedForTheWindowManagerAndTakesTheKeyboard
     seen = true;
     const WId modal = w->winId();
 
-    const QMargins extents = FrameExtents(modal);
+    const QMargins extents = Frame(modal);
     if (WindowManagerExpected() && c.framed) {
       EXPECT_GT(extents.top(), 0) << "a title bar";
     } else {
       EXPECT_TRUE(extents.isNull()) << "no frame";
     }
     if (c.centre == Centre::Screen) {
-      EXPECT_TRUE(CentredIn(OuterFrame(modal), ScreenRect()));
+      EXPECT_TRUE(CentredIn(c.name, OuterFrame(modal), ScreenRect()));
     }
     if (c.centre == Centre::MainFrame) {
-      EXPECT_TRUE(CentredIn(OuterFrame(modal), OuterFrame(main)));
+      EXPECT_TRUE(CentredIn(c.name, OuterFrame(modal), OuterFrame(main)));
     }
 
     if (c.ownWindow) {
@@ -226,7 +274,7 @@ TEST_P(ModalWindow, PlacedByItsFrameMarkedForTheWindowManagerAndTakesTheKeyboard
     EXPECT_EQ(Items(Xprop(modal, "_NET_WM_WINDOW_TYPE")).value(0), c.type);
     EXPECT_EQ(TransientFor(modal), main);
     EXPECT_TRUE(Items(Xprop(modal, "_NET_WM_STATE")).contains("_NET_WM_STATE_MODAL"));
-    if (WindowManagerExpected() && c.ownWindow) {
+    if (WindowManagerExpected() && c.ownWindow && ManagerSupports("_NET_WM_ALLOWED_ACTIONS")) {
       const QStringList allowed = Items(Xprop(modal, "_NET_WM_ALLOWED_ACTIONS"));
       EXPECT_TRUE(allowed.contains("_NET_WM_ACTION_CLOSE")) << allowed.join(' ').toStdString();
       for (const char* a : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
@@ -243,14 +291,12 @@ TEST_P(ModalWindow, PlacedByItsFrameMarkedForTheWindowManagerAndTakesTheKeyboard
     if (c.closeKey) Xdotool({"key", c.closeKey});
     else ClickAt(Point(w->geometry().center().x(), w->geometry().center().y()));
   });
-  ClickAt(Middle(c.opener(*form)));
+  if (c.opener) ClickAt(Middle(c.opener(*form)));
+  else MessageDlg(u"A message over the main window.", TMsgDlgType::mtInformation, mbOK, 0);
   Settle();
   ASSERT_TRUE(seen);
   ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "closed";
 
-  // Without a window manager the toolkit's own dialog leaves the keyboard to
-  // the server, which gives it to no window.
-  if (!c.ownWindow && !WindowManagerExpected()) return;
   EXPECT_EQ(KeyboardFocus(), main) << "the keyboard is back in the main window";
   if (WindowManagerExpected()) {
     EXPECT_EQ(ActiveWindow(), main);
@@ -290,7 +336,7 @@ TEST_F(MainWindowFrame, EyedropperOverAnotherProgramsFramedWindowGivesItsColour)
   ASSERT_NE(window, 0u);
   Settle();
   const QRect client = ClientOnScreen(window);
-  const QMargins extents = FrameExtents(window);
+  const QMargins extents = Frame(window);
   if (WindowManagerExpected()) {
     ASSERT_GT(extents.top(), 0) << "the other program's window is framed";
   }
@@ -368,7 +414,7 @@ TEST(SilentWindowManager, WindowShowsPlacedAsWithoutAFrame) {
   Settle();
   const WId id = WidgetOf(&form)->winId();
   EXPECT_TRUE(FrameExtents(id).isNull());
-  EXPECT_TRUE(CentredIn(ClientOnScreen(id), ScreenRect()));
+  EXPECT_TRUE(CentredIn("main (silent manager)", ClientOnScreen(id), ScreenRect()));
   form.Close();
 }
 

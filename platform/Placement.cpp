@@ -1,0 +1,100 @@
+#include "Placement_p.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "WindowManager_p.h"
+
+namespace {
+
+constexpr int kFrameSettleMs = 1000;  // how long after its first map a window follows a new frame
+
+// Follows one window from its showing to a moment after its first exposure, then goes.
+class FramePlacer : public QObject {
+ public:
+  FramePlacer(QWidget* w, FrameCorner corner, std::function<void(QPoint)> placed)
+      : QObject(w->windowHandle()), widget_(w), corner_(std::move(corner)), placed_(std::move(placed)) {}
+
+  // Puts the client where the frame's corner plus the frame's left and top
+  // is; the window manager keeps the client there (static gravity).
+  void Put(const QMargins& frame) {
+    const QPoint corner = corner_(widget_->size().grownBy(frame));
+    SetClientOrigin(corner + QPoint(frame.left(), frame.top()));
+    if (placed_) placed_(corner);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    QWindow* window = widget_->windowHandle();
+    if (o != window) return false;
+    if (e->type() == QEvent::Show) {
+      // The window's own show, its size final and the map not yet sent.
+      Put(FrameBeforeMap(window));
+    } else if (e->type() == QEvent::Expose && window->isExposed()) {
+      window->removeEventFilter(this);
+      Correct(window);
+      // Some managers settle the frame a moment after the first map (fluxbox
+      // draws the title a pixel taller): a new frame in that moment places
+      // the window again. Only the frame is followed, never a move: a manager
+      // that moves the window has the last word.
+      watched_ = window->winId();
+      WhenFrameChanges(watched_, [this, window] {
+        if (window->isVisible()) Correct(window);
+      });
+      QTimer::singleShot(kFrameSettleMs, this, [this] { delete this; });
+    }
+    return false;
+  }
+
+ public:
+  // Goes with its window, or once the frame has had its time to settle.
+  ~FramePlacer() override {
+    if (watched_) WhenFrameChanges(watched_, {});
+  }
+
+ private:
+  // The manager has framed and mapped the window: its frame is known now,
+  // whether it answered the request, answered it wrongly, or never did.
+  void Correct(QWindow* window) {
+    const QMargins frame = CurrentFrame(window);
+    const QPoint corner = corner_(widget_->size().grownBy(frame));
+    const QPoint client = corner + QPoint(frame.left(), frame.top());
+    const auto origin = ClientOrigin(window);
+    if (origin && *origin != client) {
+      // The toolkit skips a move to where it believes the window already is.
+      if (widget_->geometry().topLeft() == client) MoveClient(window, client);
+      else SetClientOrigin(client);
+    }
+    if (placed_) placed_(corner);
+  }
+
+  // The client area's corner: the toolkit's move() of a window would take the
+  // frame it believes the window has into account.
+  void SetClientOrigin(QPoint at) { widget_->setGeometry(QRect(at, widget_->size())); }
+
+  QWidget* widget_;
+  FrameCorner corner_;
+  std::function<void(QPoint)> placed_;
+  uintptr_t watched_ = 0;  // the X window whose frame is followed
+};
+
+}  // namespace
+
+QPoint CentredIn(const QRect& area, QSize outer) {
+  return QPoint(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
+QRect OuterFrame(QWidget* w) { return w->geometry().marginsAdded(CurrentFrame(w->windowHandle())); }
+
+void PlaceByFrame(QWidget* w, FrameCorner corner, std::function<void(QPoint)> placed) {
+  if (!w || !w->windowHandle()) return;
+  auto* placer = new FramePlacer(w, std::move(corner), std::move(placed));
+  if (w->isVisible()) {
+    placer->Put(CurrentFrame(w->windowHandle()));
+    delete placer;
+    return;
+  }
+  w->windowHandle()->installEventFilter(placer);
+}
