@@ -60,6 +60,18 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
 
   // Starts the program as a Wayland session starts it, and waits for its window.
   void StartProgram() {
+    ASSERT_NO_FATAL_FAILURE(Launch({}));
+    ASSERT_TRUE(Eventually([&] {
+      for (const SessionWindow& w : WindowsOf(app.processId()))
+        if (w.title == kMainTitle) main = w;
+      return main.pid != 0;
+    })) << "the main window did not show";
+    EXPECT_EQ(main.shell.toStdString(), GetParam() == Shown::Natively ? "xdg_shell" : "xwayland");
+    EXPECT_EQ(main.rect.size(), QSize(469, 217));
+    QTest::qWait(300);  // its first paint
+  }
+  // Starts the program with its arguments, as a Wayland session starts it.
+  void Launch(const QStringList& args) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.insert("XDG_SESSION_TYPE", "wayland");
@@ -77,16 +89,8 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
       env.insert("PATH", noScreenCopy.path() + ":" + env.value("PATH"));
     }
     app.setProcessEnvironment(env);
-    app.start(VELMORA_BINARY, {});
+    app.start(VELMORA_BINARY, args);
     ASSERT_TRUE(app.waitForStarted(5000));
-    ASSERT_TRUE(Eventually([&] {
-      for (const SessionWindow& w : WindowsOf(app.processId()))
-        if (w.title == kMainTitle) main = w;
-      return main.pid != 0;
-    })) << "the main window did not show";
-    EXPECT_EQ(main.shell.toStdString(), GetParam() == Shown::Natively ? "xdg_shell" : "xwayland");
-    EXPECT_EQ(main.rect.size(), QSize(469, 217));
-    QTest::qWait(300);  // its first paint
   }
   // A point of the main window's client area on the output, in the
   // physical pixels that input and screenshots use.
@@ -200,7 +204,7 @@ TEST_P(WaylandSession, AFailedHandOverIsSaidOnce) {
 // Where the program draws the magnifier's centre block and its sample's
 // swatch for a hot spot, in the output's physical pixels.
 struct MagnifierSpots {
-  QPoint centre, swatch;
+  QPoint centre, swatch, corner;  // corner: the top-left pixel of its frame
 };
 MagnifierSpots MagnifierFor(QPoint hotSpot, QSize output, int scale) {
   const TMagnifierLayout l = MagnifierLayout(scale);
@@ -208,7 +212,7 @@ MagnifierSpots MagnifierFor(QPoint hotSpot, QSize output, int scale) {
                                   Rect(0, 0, output.width(), output.height()), 16 * scale);
   const int pad = std::max(1, l.TextHeight / 6), side = l.TextHeight - 2 * pad;
   return {QPoint(r.Left + l.GridLeft + 5 * l.Block + l.Block / 2, r.Top + l.GridTop + 5 * l.Block + l.Block / 2),
-          QPoint(r.Left + l.GridLeft + pad + side / 2, r.Top + l.TextTop + pad + side / 2)};
+          QPoint(r.Left + l.GridLeft + pad + side / 2, r.Top + l.TextTop + pad + side / 2), QPoint(r.Left, r.Top)};
 }
 
 // Run inside real_portal.sh: the image comes from the compositor's screen
@@ -219,12 +223,15 @@ struct StillImageAim : WaylandSession {
   const bool throughPortal = SessionVar("VELMORA_TEST_CAPTURE") == QLatin1String("portal");
   static constexpr const char* kPortalsFile = "/tmp/out.png";
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+  }
+  void Prepare() {
     WaylandSession::SetUp();
     realPortalBus = SessionVar("VELMORA_REAL_PORTAL_BUS");
     ASSERT_FALSE(realPortalBus.isEmpty()) << "runs inside tests/wayland/real_portal.sh";
     screenCopy = !throughPortal;
     QFile::remove(kPortalsFile);
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
     output = Screenshot().size();
     ASSERT_EQ(output, QSize(1280, 800)) << "the output's physical size";
   }
@@ -247,7 +254,8 @@ struct StillImageAim : WaylandSession {
   bool MagnifierShows(QPoint hotSpot, QRgb colour) {
     const QImage shot = Screenshot();
     const MagnifierSpots at = MagnifierFor(hotSpot, output, scale);
-    return (shot.pixel(at.centre) & 0xFFFFFF) == (colour & 0xFFFFFF) &&
+    constexpr QRgb kFrame = 0x202020;  // the magnifier's frame
+    return (shot.pixel(at.corner) & 0xFFFFFF) == kFrame && (shot.pixel(at.centre) & 0xFFFFFF) == (colour & 0xFFFFFF) &&
            (shot.pixel(at.swatch) & 0xFFFFFF) == (colour & 0xFFFFFF);
   }
 };
@@ -289,6 +297,51 @@ TEST_P(StillImageAim, TheColourFollowsThePointerAClickPicksAndEscapeCallsItOff) 
   ASSERT_TRUE(Eventually([&] { return Overlays().empty(); }));
   EXPECT_TRUE(Eventually([&] { return SwatchShows(kBackground); }));
 }
+
+// `velmora --pick` on Wayland: no main window, the aim over the still image
+// at once, the pick on standard output.
+struct StillImagePick : StillImageAim {
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Prepare()); }
+  void StartPick(const QStringList& args) {
+    // Headless sway draws the pointer into every image of the screen: it is
+    // parked away from where the test aims, and the screen left to settle
+    // after the last pick's windows went.
+    input.Move(QPoint(output.width() - 100, output.height() - 100));
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(Launch(QStringList{"--pick"} + args));
+    ASSERT_TRUE(Eventually([&] { return Overlays().size() == 1; })) << "no still image came up";
+    EXPECT_TRUE(Overlays()[0].focused) << "the keys go to the image";
+  }
+  int ExitCode() {
+    if (app.state() != QProcess::NotRunning && !app.waitForFinished(10000)) return -1;
+    return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
+  }
+};
+
+TEST_P(StillImagePick, PrintsThePickOrNothingWhenCalledOff) {
+  const QPoint background = QPoint(40, 40) * scale;
+  ASSERT_NO_FATAL_FAILURE(StartPick({"--format", "css-rgb"}));
+  input.Move(background);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(background, qRgb(0x33, 0x66, 0x99)); }));
+  input.Tap(kEscapeKey);
+  EXPECT_EQ(ExitCode(), 1) << "called off";
+  EXPECT_EQ(app.readAllStandardOutput().toStdString(), "");
+
+  ASSERT_NO_FATAL_FAILURE(StartPick({"--format", "css-rgb", "--no-magnifier"}));
+  input.Move(background);
+  QTest::qWait(300);
+  const QPoint corner = MagnifierFor(background, output, scale).corner;
+  EXPECT_EQ(Screenshot().pixel(corner) & 0xFFFFFF, 0x336699u) << "--no-magnifier: the image alone";
+  input.Click(background);
+  EXPECT_EQ(ExitCode(), 0) << app.readAllStandardError().toStdString();
+  EXPECT_EQ(app.readAllStandardOutput().toStdString(), "rgb(51 102 153)\n");
+  EXPECT_FALSE(QFile::exists(kPortalsFile)) << "the portal's file is read once and deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, StillImagePick, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
+                         [](const auto& info) {
+                           return info.param == Shown::Natively ? "Natively" : "ThroughXWayland";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shown, StillImageAim, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
                          [](const auto& info) {
