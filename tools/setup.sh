@@ -35,6 +35,10 @@ TEST_PACKAGES=(
   # tools that run the session as a user of its own (xhost lets the tests, run
   # as another user, into its X server)
   sway xwayland x11-xserver-utils wayvnc grim dbus-daemon passwd util-linux
+  # tests in a headless GNOME Shell with the real desktop portal and its
+  # GNOME backend (the shell gives input and screenshots over its bus;
+  # gdbus waits for its services)
+  gnome-shell mutter xdg-desktop-portal-gnome libglib2.0-bin
   # the package check: validators, the .deb's dependency scan (dpkg-shlibdeps
   # reads binaries with file), lintian, and finding our processes (procps)
   desktop-file-utils appstream dpkg-dev file lintian procps

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
-# (under a private Xvfb), wayland (in a headless compositor of its own), then
+# (under a private Xvfb), wayland (in a headless compositor of its own), gnome
+# (in a headless GNOME Shell with the real desktop portal), then
 # the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the package: staged install through the
 # validators, the .deb through lintian, installed and run (and removed again).
@@ -27,6 +28,9 @@ run_suite() {  # build folder, extra cmake options...
   # unfreed at exit, so leaks are not looked for there; the widget tier runs
   # the same portal code with leak checks.
   (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ctest --output-on-failure -L wayland)
+  # The gnome tier starts a GNOME Shell session of its own with the real
+  # desktop portal (tests/gnome/session.sh); the same plugin runs there.
+  (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ctest --output-on-failure -L gnome)
 }
 
 echo "== suite"
