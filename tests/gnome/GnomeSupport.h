@@ -172,3 +172,10 @@ inline bool GrantScreenshotPermission() {
            {QStringLiteral("screenshot"), true, QStringLiteral("screenshot"), QString(), QStringList{"yes"}});
   return r.type() == QDBusMessage::ReplyMessage;
 }
+// What it keeps now: {"yes"}, {"no"}, or nothing when it was never asked.
+inline QStringList ScreenshotPermission() {
+  const QDBusMessage r = Call("org.freedesktop.impl.portal.PermissionStore", "/org/freedesktop/impl/portal/PermissionStore",
+                              "org.freedesktop.impl.portal.PermissionStore", "GetPermission",
+                              {QStringLiteral("screenshot"), QStringLiteral("screenshot"), QString()});
+  return r.type() == QDBusMessage::ReplyMessage ? r.arguments().value(0).toStringList() : QStringList();
+}

@@ -142,8 +142,8 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
   }
   bool MagnifierShows(QPoint aim, QRgb colour) { return MagnifierShows(aim, colour, colour); }
   // Aims over the still image from a press on the eyedropper.
-  // The shell tells a window that maps under a pointer at rest nothing
-  // until the pointer moves, so the aim starts with the first move over it.
+  // The image shows a while after the press, when the portal has answered;
+  // the pointer moves over it until the magnifier shows where it is.
   void StartAiming(QPoint firstAim) {
     Click(kEyedropper);
     ASSERT_TRUE(Eventually([&] {
@@ -198,10 +198,12 @@ TEST_P(GnomeSession, TheFirstAimAsksForPermissionOnceAndLeavesNoFile) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   Click(kEyedropper);
   // The shell's dialog dims the desktop around it; its right-hand button allows.
-  std::optional<QPoint> allow;
+  // It slides in: it is answered once it stands still.
+  std::optional<QPoint> allow, last;
   ASSERT_TRUE(Eventually([&] {
+    last = allow;
     allow = AllowButton(Screenshot());
-    return allow.has_value();
+    return allow.has_value() && allow == last;
   })) << "no \"Allow Applications to Take Screenshots?\" dialog";
   input.Click(*allow);
   const QPoint aim = Pattern(QPoint(20, 20));
@@ -209,6 +211,7 @@ TEST_P(GnomeSession, TheFirstAimAsksForPermissionOnceAndLeavesNoFile) {
     input.Move(aim);
     return MagnifierShows(aim, kPatternA);
   })) << "no still image after allowing";
+  EXPECT_EQ(ScreenshotPermission(), QStringList{"yes"}) << "the answer is kept";
   EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();
   input.Tap(RemoteInput::kEscape);
   EXPECT_TRUE(Eventually([&] { return PatternUncovered(aim); })) << "Escape ends the aim";
