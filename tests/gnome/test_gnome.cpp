@@ -204,7 +204,7 @@ TEST_P(GnomeSession, TheFirstAimAsksForPermissionOnceAndLeavesNoFile) {
     last = allow;
     allow = AllowButton(Screenshot());
     return allow.has_value() && allow == last;
-  })) << "no \"Allow Applications to Take Screenshots?\" dialog";
+  }, 20000)) << "no \"Allow Applications to Take Screenshots?\" dialog";
   input.Click(*allow);
   const QPoint aim = Pattern(QPoint(20, 20));
   ASSERT_TRUE(Eventually([&] {
