@@ -4,7 +4,10 @@
 #include "Portal.h"
 
 #include <QDBusArgument>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -41,6 +44,40 @@ bool DesktopIs(std::initializer_list<const char*> names) {
   return false;
 }
 
+// GNOME asks "Allow Applications to Take Screenshots?" in a dialog of the
+// shell's that takes the pointer at once, between a click's press and its
+// release; the release then never reaches the program, the toolkit keeps the
+// pressed window as the target of every later move, and the still image
+// would never see the pointer move. So the image is asked for once the
+// button that started the pick is up, or after a second if its release went
+// elsewhere.
+constexpr int kReleaseWaitMs = 1000;
+
+class ReleaseWait : public QObject {
+ public:
+  explicit ReleaseWait(std::function<void()> up) : up_(std::move(up)) {
+    qApp->installEventFilter(this);
+    QTimer::singleShot(kReleaseWaitMs, this, [this] { Up(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+      QTimer::singleShot(0, this, [this] { Up(); });  // after the release has been handled
+    return false;
+  }
+
+ private:
+  void Up() {
+    if (!up_) return;
+    qApp->removeEventFilter(this);
+    auto up = std::move(up_);
+    up_ = nullptr;
+    up();
+  }
+  std::function<void()> up_;
+};
+
 }  // namespace
 
 struct TScreenColorPicker::Impl {
@@ -50,6 +87,7 @@ struct TScreenColorPicker::Impl {
   PortalRequest pick;
   QPointer<QWidget> window;
   bool hasWindow = false;
+  std::unique_ptr<ReleaseWait> release;
 
   explicit Impl(TScreenColorPicker* o) : owner(o) {
     aim.OnAim = [this](DWORD sample) {
@@ -66,10 +104,23 @@ struct TScreenColorPicker::Impl {
     Abandon();
     window = w;
     hasWindow = w != nullptr;
-    capture.Start(w, [this](QImage image) { Captured(std::move(image)); });
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+      release = std::make_unique<ReleaseWait>([this] {
+        release.release()->deleteLater();  // it is the caller
+        Capture();
+      });
+      return;
+    }
+    Capture();
+  }
+
+  void Capture() {
+    if (hasWindow && !window) return;
+    capture.Start(window, [this](QImage image) { Captured(std::move(image)); });
   }
 
   void Abandon() {
+    release.reset();
     capture.Abandon();
     pick.Abandon();
     if (aim.Active()) {
@@ -144,7 +195,7 @@ String TScreenColorPicker::WhatPicksHere() {
 
 void TScreenColorPicker::Execute(TForm* Window) { d_->Start(Window ? WidgetOf(Window) : nullptr); }
 
-bool TScreenColorPicker::Pending() const { return d_->capture.Pending() || d_->aim.Active() || d_->pick.Pending(); }
+bool TScreenColorPicker::Pending() const { return d_->release || d_->capture.Pending() || d_->aim.Active() || d_->pick.Pending(); }
 
 bool TScreenColorPicker::Aiming() const { return d_->aim.Active(); }
 

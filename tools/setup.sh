@@ -41,6 +41,9 @@ TEST_PACKAGES=(
   # the real desktop portal of wlroots desktops in that session: its wlroots
   # and GTK backends, PipeWire (the wlroots one needs it running), gdbus
   xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire libglib2.0-bin
+  # tests in a headless GNOME Shell with the real desktop portal and its
+  # GNOME backend (the shell gives input and screenshots over its bus)
+  gnome-shell mutter xdg-desktop-portal-gnome
   # the package check: validators, the .deb's dependency scan (dpkg-shlibdeps
   # reads binaries with file), lintian, and finding our processes (procps)
   desktop-file-utils appstream dpkg-dev file lintian procps

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
-# (under a private Xvfb), wayland (in a headless compositor of its own), then
+# (under a private Xvfb), wayland (in a headless compositor of its own), gnome
+# (in a headless GNOME Shell with the real desktop portal), then
 # the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the package: staged install through the
 # validators, the .deb through lintian, installed and run (and removed again).
@@ -31,6 +32,11 @@ run_suite() {  # build folder, extra cmake options...
 
 echo "== suite"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The gnome tier starts a GNOME Shell session of its own with the real desktop
+# portal (tests/gnome/session.sh). It runs the code the wayland tier runs
+# under the sanitizers, so it runs in this suite alone: a whole shell's start
+# each time is the longest wait of the run.
+(cd build && ctest --output-on-failure -L gnome)
 
 echo "== suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \

@@ -1,0 +1,181 @@
+// Helpers for tests in a headless GNOME session (session.sh): real input
+// through the shell's remote desktop service, the shell's own screenshots,
+// the portal's permission store and the clipboard, each with the event loop
+// turning between steps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <optional>
+
+inline QString SessionVar(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+// Waits, with the event loop turning, until `done` holds; false when it never did within `ms`.
+inline bool Eventually(const std::function<bool()>& done, int ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QTest::qWait(50);
+  }
+  return true;
+}
+
+// The session's bus, one connection for the whole test program.
+inline QDBusConnection GnomeBus() {
+  static const QDBusConnection bus =
+      QDBusConnection::connectToBus(SessionVar("VELMORA_GNOME_BUS"), QStringLiteral("velmora-gnome-session"));
+  return bus;
+}
+
+// One method call; an error reply comes back as such.
+inline QDBusMessage Call(const QString& service, const QString& path, const QString& iface, const QString& method,
+                         const QVariantList& args = {}, int ms = 10000) {
+  QDBusMessage m = QDBusMessage::createMethodCall(service, path, iface, method);
+  m.setArguments(args);
+  return GnomeBus().call(m, QDBus::Block, ms);
+}
+
+// The clipboard's text as another program reads it; `ok` false when it holds none.
+inline QString Paste(bool* ok = nullptr) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("WAYLAND_DISPLAY", SessionVar("VELMORA_GNOME_WAYLAND_DISPLAY"));
+  p.setProcessEnvironment(env);
+  p.start("wl-paste", {"--no-newline", "--type", "text/plain;charset=utf-8"});
+  const bool ended = p.waitForFinished(5000);
+  if (!ended) p.kill(), p.waitForFinished();
+  if (ok) *ok = ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The whole monitor as the shell shows it, without the pointer. The shell
+// takes screenshots only for a few bus names; org.gnome.Screenshot is one,
+// and no other program of the session takes it.
+inline QImage Screenshot() {
+  static QTemporaryDir folder;
+  static const bool named = GnomeBus().interface()->registerService(QStringLiteral("org.gnome.Screenshot")).value() ==
+                            QDBusConnectionInterface::ServiceRegistered;
+  if (!named) return {};
+  const QString file = folder.filePath("shot.png");
+  const QDBusMessage reply = Call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                                  "org.gnome.Shell.Screenshot", "Screenshot", {false, false, file}, 20000);
+  if (reply.type() != QDBusMessage::ReplyMessage || !reply.arguments().value(0).toBool()) return {};
+  QImage image(file, "PNG");
+  QFile::remove(file);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Where a picture's pixels first appear on the screen: the top-left of the
+// first place, scanning row by row, whose `probe` pixels all match.
+inline std::optional<QPoint> Find(const QImage& shot, const std::vector<std::pair<QPoint, QRgb>>& probe) {
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      bool all = true;
+      for (const auto& [at, colour] : probe) {
+        const QPoint p(x + at.x(), y + at.y());
+        if (!shot.rect().contains(p) || (shot.pixel(p) & 0xFFFFFF) != (colour & 0xFFFFFF)) {
+          all = false;
+          break;
+        }
+      }
+      if (all) return QPoint(x, y);
+    }
+  return std::nullopt;
+}
+
+// Real pointer and keys through org.gnome.Mutter.RemoteDesktop, with no
+// screen cast (so no PipeWire): the pointer moves only relative to where it
+// is, so each move first runs into the bottom-right corner, whose position is
+// known, and comes back from there. The top-left corner is the shell's hot
+// corner: nothing here passes through it.
+class RemoteInput {
+ public:
+  static constexpr int kLeft = 0x110, kRight = 0x111;  // evdev's BTN_LEFT, BTN_RIGHT
+  static constexpr quint32 kShift = 0xffe1, kReturn = 0xff0d, kEscape = 0xff1b, kTab = 0xff09;  // X keysyms
+  static constexpr quint32 kLeftKey = 0xff51, kUpKey = 0xff52, kRightKey = 0xff53, kDownKey = 0xff54;
+
+  ~RemoteInput() { Stop(); }
+  bool Start(QSize screen) {
+    screen_ = screen;
+    const QDBusMessage made = Call(kService, "/org/gnome/Mutter/RemoteDesktop", kService, "CreateSession");
+    if (made.type() != QDBusMessage::ReplyMessage) return false;
+    session_ = made.arguments().value(0).value<QDBusObjectPath>().path();
+    return Session("Start").type() == QDBusMessage::ReplyMessage;
+  }
+  void Stop() {
+    if (session_.isEmpty()) return;
+    Session("Stop");
+    session_.clear();
+  }
+  void Move(QPoint p) {
+    Session("NotifyPointerMotionRelative", {20000.0, 20000.0});
+    QTest::qWait(30);
+    Session("NotifyPointerMotionRelative",
+            {double(p.x() - (screen_.width() - 1)), double(p.y() - (screen_.height() - 1))});
+    QTest::qWait(60);
+  }
+  void Button(int button, bool down) {
+    Session("NotifyPointerButton", {button, down});
+    QTest::qWait(60);
+  }
+  void Click(QPoint p, int button = kLeft) {
+    Move(p);
+    Button(button, true);
+    Button(button, false);
+  }
+  void Key(quint32 keysym, bool down) {
+    Session("NotifyKeyboardKeysym", {keysym, down});
+    QTest::qWait(40);
+  }
+  void Tap(quint32 keysym) {
+    Key(keysym, true);
+    Key(keysym, false);
+  }
+
+ private:
+  static constexpr const char* kService = "org.gnome.Mutter.RemoteDesktop";
+  QDBusMessage Session(const char* method, const QVariantList& args = {}) {
+    return Call(kService, session_, "org.gnome.Mutter.RemoteDesktop.Session", method, args);
+  }
+  QString session_;
+  QSize screen_;
+};
+
+// The answer GNOME's portal keeps for "Allow Applications to Take
+// Screenshots?" for programs that are not sandboxed (application id "").
+inline bool ForgetScreenshotPermission() {
+  const QDBusMessage r = Call("org.freedesktop.impl.portal.PermissionStore", "/org/freedesktop/impl/portal/PermissionStore",
+                              "org.freedesktop.impl.portal.PermissionStore", "DeletePermission",
+                              {QStringLiteral("screenshot"), QStringLiteral("screenshot"), QString()});
+  return r.type() == QDBusMessage::ReplyMessage ||
+         r.errorName() == QLatin1String("org.freedesktop.portal.Error.NotFound");
+}
+inline bool GrantScreenshotPermission() {
+  const QDBusMessage r =
+      Call("org.freedesktop.impl.portal.PermissionStore", "/org/freedesktop/impl/portal/PermissionStore",
+           "org.freedesktop.impl.portal.PermissionStore", "SetPermission",
+           {QStringLiteral("screenshot"), true, QStringLiteral("screenshot"), QString(), QStringList{"yes"}});
+  return r.type() == QDBusMessage::ReplyMessage;
+}
+// What it keeps now: {"yes"}, {"no"}, or nothing when it was never asked.
+inline QStringList ScreenshotPermission() {
+  const QDBusMessage r = Call("org.freedesktop.impl.portal.PermissionStore", "/org/freedesktop/impl/portal/PermissionStore",
+                              "org.freedesktop.impl.portal.PermissionStore", "GetPermission",
+                              {QStringLiteral("screenshot"), QStringLiteral("screenshot"), QString()});
+  return r.type() == QDBusMessage::ReplyMessage ? r.arguments().value(0).toStringList() : QStringList();
+}

@@ -1,0 +1,296 @@
+// The real program in a headless GNOME session (session.sh) with the real
+// desktop portal, shown natively and through XWayland: the eyedropper asks
+// the portal for an image of the screen (GNOME asks the user once, and the
+// test answers with a real click), aims over it with the magnifier, the
+// nudge and the 3 x 3 average, picks with a click, calls off with Escape,
+// deletes the file the portal wrote, and the copy outlives the program.
+// Everything is checked in the shell's own screenshots, against a window of
+// known pixels the test shows beside the program.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <algorithm>
+
+#include "GnomeSupport.h"
+#include "Magnifier.h"
+#include "Pattern.h"
+
+namespace {
+
+// Points of the main window's client area, from its stored layout.
+const QPoint kEyedropper(40, 27);
+const QPoint kCopy(40, 159);
+const QPoint kCloseOnSelection(14, 200);
+const QPoint kHtmlForm(96, 30), kTripleForm(96, 160);
+const QRect kSwatch(206, 12, 48, 40);  // the swatch's face above its two buttons
+const QSize kScreen(1280, 1024);
+
+enum class Shown { Natively, ThroughXWayland };
+
+// Where the program draws the magnifier's centre block and its sample's
+// swatch for an aimed pixel, at scale 1 (as tests/wayland has it).
+struct MagnifierSpots {
+  QPoint centre, swatch;
+};
+MagnifierSpots MagnifierFor(QPoint aim) {
+  const TMagnifierLayout l = MagnifierLayout(1);
+  const TRect r = MagnifierBounds(TPoint{aim.x(), aim.y()}, l.Width, l.Height,
+                                  Rect(0, 0, kScreen.width(), kScreen.height()), 16);
+  const int pad = std::max(1, l.TextHeight / 6), side = l.TextHeight - 2 * pad;
+  return {QPoint(r.Left + l.GridLeft + 5 * l.Block + l.Block / 2, r.Top + l.GridTop + 5 * l.Block + l.Block / 2),
+          QPoint(r.Left + l.GridLeft + pad + side / 2, r.Top + l.TextTop + pad + side / 2)};
+}
+
+bool Same(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
+
+struct GnomeSession : ::testing::TestWithParam<Shown> {
+  RemoteInput input;
+  QProcess app, pattern;
+  QTemporaryDir runtime, home;  // the program's own runtime and home folders
+  QPoint client;                // the main window's client area on the screen
+  QPoint patternAt;             // the pattern window's
+  const QDir portalHome{SessionVar("VELMORA_GNOME_HOME")};
+
+  void SetUp() override {
+    ASSERT_FALSE(SessionVar("VELMORA_GNOME_BUS").isEmpty()) << "runs inside tests/gnome/session.sh";
+    ASSERT_TRUE(GnomeBus().isConnected());
+    ASSERT_EQ(Screenshot().size(), kScreen) << "no screenshot from the shell";
+    ASSERT_TRUE(input.Start(kScreen)) << "no remote desktop session";
+    // Out of the overview the shell starts in, and a first key: until one
+    // has come, the seat has no keyboard and the clipboard cannot be read.
+    input.Tap(RemoteInput::kEscape);
+    input.Move(QPoint(900, 900));
+  }
+  void TearDown() override {
+    for (QProcess* p : {&app, &pattern}) {
+      if (p->state() == QProcess::NotRunning) continue;
+      p->terminate();
+      if (!p->waitForFinished(5000)) p->kill();
+      p->waitForFinished();
+    }
+    input.Stop();
+  }
+
+  QProcessEnvironment SessionEnvironment(bool x11) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    env.insert("WAYLAND_DISPLAY", SessionVar("VELMORA_GNOME_WAYLAND_DISPLAY"));
+    env.insert("DISPLAY", SessionVar("VELMORA_GNOME_X11_DISPLAY"));
+    env.insert("XAUTHORITY", SessionVar("VELMORA_GNOME_XAUTHORITY"));
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("HOME", home.path());
+    env.insert("DBUS_SESSION_BUS_ADDRESS", SessionVar("VELMORA_GNOME_BUS"));
+    env.insert("QT_QPA_PLATFORM", x11 ? "xcb" : "wayland");
+    return env;
+  }
+
+  // The window of known pixels, then the program; each found on the screen.
+  void StartProgram() {
+    pattern.setProcessEnvironment(SessionEnvironment(false));
+    pattern.start(VELMORA_TEST_PATTERN, {});
+    ASSERT_TRUE(pattern.waitForStarted(5000));
+    ASSERT_TRUE(Eventually([&] {
+      const std::optional<QPoint> at = Find(Screenshot(), {{{0, 0}, kPatternA},
+                                                           {{kEdgeB - 1, 0}, kPatternA},
+                                                           {{kEdgeB, 0}, kPatternB},
+                                                           {{kEdgeChecks, 0}, PatternPixel({kEdgeChecks, 0})},
+                                                           {{kEdgeChecks + 1, 0}, PatternPixel({kEdgeChecks + 1, 0})},
+                                                           {{0, kPatternSize.height() - 1}, kPatternA}});
+      if (at) patternAt = *at;
+      return at.has_value();
+    })) << "the pattern window did not show";
+
+    app.setProcessEnvironment(SessionEnvironment(GetParam() == Shown::ThroughXWayland));
+    app.start(VELMORA_BINARY, {});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    // The swatch: black at its face's corners, not black just outside them.
+    ASSERT_TRUE(Eventually([&] {
+      const QRgb black = qRgb(0, 0, 0);
+      const QImage shot = Screenshot();
+      const std::optional<QPoint> at = Find(shot, {{{0, 0}, black},
+                                                   {{kSwatch.width() - 1, 0}, black},
+                                                   {{0, kSwatch.height() - 1}, black},
+                                                   {{kSwatch.width() - 1, kSwatch.height() - 1}, black}});
+      if (!at || Same(shot.pixel(*at - QPoint(1, 0)), black) || Same(shot.pixel(*at - QPoint(0, 1)), black))
+        return false;
+      client = *at - kSwatch.topLeft();
+      return true;
+    })) << "the main window did not show";
+    ASSERT_FALSE(QRect(client, QSize(469, 217)).intersects(QRect(patternAt, kPatternSize)))
+        << "the shell placed the program over the pattern";
+    QTest::qWait(300);  // its first paint
+  }
+  QPoint At(QPoint inClient) const { return client + inClient; }
+  QPoint Pattern(QPoint inPattern) const { return patternAt + inPattern; }
+  void Click(QPoint inClient, int button = RemoteInput::kLeft) { input.Click(At(inClient), button); }
+
+  bool SwatchShows(QRgb colour) {
+    const QImage shot = Screenshot();
+    const QRect r(At(kSwatch.topLeft()), kSwatch.size());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (!Same(shot.pixel(x, y), colour)) return false;
+    return true;
+  }
+  // Whether the magnifier over the image shows `centre` in its centre block
+  // and `sample` in its swatch, for the pixel aimed at.
+  bool MagnifierShows(QPoint aim, QRgb centre, QRgb sample) {
+    const QImage shot = Screenshot();
+    const MagnifierSpots at = MagnifierFor(aim);
+    return Same(shot.pixel(at.centre), centre) && Same(shot.pixel(at.swatch), sample);
+  }
+  bool MagnifierShows(QPoint aim, QRgb colour) { return MagnifierShows(aim, colour, colour); }
+  // Aims over the still image from a press on the eyedropper.
+  // The image shows a while after the press, when the portal has answered;
+  // the pointer moves over it until the magnifier shows where it is.
+  void StartAiming(QPoint firstAim) {
+    Click(kEyedropper);
+    ASSERT_TRUE(Eventually([&] {
+      input.Move(firstAim);
+      return MagnifierShows(firstAim, Truth(firstAim));
+    })) << "no magnifier over the still image";
+  }
+  // Whether the pattern shows as it is, with the pointer moved over it: no
+  // magnifier, nothing of the aim's left on the screen.
+  bool PatternUncovered(QPoint pointer) {
+    input.Move(pointer);
+    QTest::qWait(200);
+    const QImage shot = Screenshot();
+    for (int y = 0; y < kPatternSize.height(); ++y)
+      for (int x = 0; x < kPatternSize.width(); ++x)
+        if (!Same(shot.pixel(patternAt + QPoint(x, y)), PatternPixel(QPoint(x, y)))) return false;
+    return true;
+  }
+  QRgb Truth(QPoint onScreen) const { return PatternPixel(onScreen - patternAt); }
+  // Copies in one string form and reads the clipboard back as another program would.
+  std::string CopyAs(QPoint form) {
+    Click(form);
+    Click(kCopy);
+    QString text;
+    Eventually([&] {
+      bool ok = false;
+      text = Paste(&ok);
+      return ok && !text.isEmpty();
+    }, 5000);
+    return text.toStdString();
+  }
+  // The shell's "Allow Applications to Take Screenshots?" dialog stands in
+  // the middle of the screen, "Deny" and "Allow" side by side at its foot,
+  // "Allow" on the right. Its button's face, found in a screenshot, where
+  // the dialog shows.
+  static std::optional<QPoint> AllowButton(const QImage& shot) {
+    const QRgb face = qRgb(0x52, 0x52, 0x52), body = qRgb(0x30, 0x30, 0x30);  // Adwaita's, in the shell
+    const int x = kScreen.width() / 2 + 120;
+    for (int y = kScreen.height() / 3; y + 8 < kScreen.height(); ++y) {
+      bool button = Same(shot.pixel(x, y - 1), body);
+      for (int dy = 0; button && dy < 8; ++dy) button = Same(shot.pixel(x, y + dy), face);
+      if (button) return QPoint(x, y + 10);
+    }
+    return std::nullopt;
+  }
+  // The screenshots GNOME's portal wrote into its home folder and nobody deleted.
+  QStringList LeftBehind() const { return portalHome.entryList({"Screenshot*"}, QDir::Files); }
+};
+
+TEST_P(GnomeSession, TheFirstAimAsksForPermissionOnceAndLeavesNoFile) {
+  ASSERT_TRUE(ForgetScreenshotPermission());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  Click(kEyedropper);
+  // The shell's dialog dims the desktop around it; its right-hand button allows.
+  // It slides in: it is answered once it stands still.
+  std::optional<QPoint> allow, last;
+  ASSERT_TRUE(Eventually([&] {
+    last = allow;
+    allow = AllowButton(Screenshot());
+    return allow.has_value() && allow == last;
+  }, 20000)) << "no \"Allow Applications to Take Screenshots?\" dialog";
+  input.Click(*allow);
+  const QPoint aim = Pattern(QPoint(20, 20));
+  ASSERT_TRUE(Eventually([&] {
+    input.Move(aim);
+    return MagnifierShows(aim, kPatternA);
+  })) << "no still image after allowing";
+  EXPECT_EQ(ScreenshotPermission(), QStringList{"yes"}) << "the answer is kept";
+  EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();
+  input.Tap(RemoteInput::kEscape);
+  EXPECT_TRUE(Eventually([&] { return PatternUncovered(aim); })) << "Escape ends the aim";
+
+  // Asked once: the next press aims at once.
+  ASSERT_NO_FATAL_FAILURE(StartAiming(Pattern(QPoint(100, 20))));
+  input.Tap(RemoteInput::kEscape);
+  EXPECT_TRUE(Eventually([&] { return PatternUncovered(Pattern(QPoint(100, 20))); }));
+  EXPECT_TRUE(SwatchShows(qRgb(0, 0, 0)));
+  EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();
+}
+
+TEST_P(GnomeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
+  ASSERT_TRUE(GrantScreenshotPermission());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const QPoint lastA = Pattern(QPoint(kEdgeB - 1, 30)), inB = Pattern(QPoint(kEdgeB + 5, 30));
+
+  // The colour follows the pointer; the arrows move the aim by one pixel, ten with Shift.
+  ASSERT_NO_FATAL_FAILURE(StartAiming(lastA));
+  input.Tap(RemoteInput::kRightKey);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(lastA + QPoint(1, 0), kPatternB); })) << "nudged right";
+  input.Tap(RemoteInput::kLeftKey);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(lastA, kPatternA); })) << "nudged back";
+  input.Move(inB);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(inB, kPatternB); })) << "the aim follows the pointer";
+  input.Key(RemoteInput::kShift, true);
+  input.Tap(RemoteInput::kLeftKey);
+  input.Key(RemoteInput::kShift, false);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(inB - QPoint(10, 0), kPatternA); })) << "ten pixels with Shift";
+  // A click picks where the pointer is.
+  input.Move(inB);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(inB, kPatternB); }));
+  input.Click(inB);
+  EXPECT_TRUE(Eventually([&] { return PatternUncovered(inB); })) << "the click ends the aim";
+  EXPECT_TRUE(SwatchShows(kPatternB)) << "the click picked";
+  EXPECT_EQ(CopyAs(kHtmlForm), "#28A03C");
+
+  // Escape puts back the colour from before the press.
+  ASSERT_NO_FATAL_FAILURE(StartAiming(lastA));
+  input.Tap(RemoteInput::kEscape);
+  EXPECT_TRUE(Eventually([&] { return PatternUncovered(lastA); })) << "Escape ends the aim";
+  EXPECT_TRUE(SwatchShows(kPatternB)) << "Escape restores";
+
+  // The 3 x 3 average from the picture's menu, over the checkerboard: a white
+  // pixel with four black neighbours is 5/9 white.
+  Click(kEyedropper, RemoteInput::kRight);
+  QTest::qWait(500);
+  input.Tap(RemoteInput::kDownKey);
+  input.Tap(RemoteInput::kDownKey);
+  input.Tap(RemoteInput::kReturn);
+  QTest::qWait(300);
+  const QPoint white = Pattern(QPoint(kEdgeChecks + 20, 40));
+  ASSERT_EQ(Truth(white), 0xFFFFFFFFu);
+  const QRgb mean = qRgb(142, 142, 142);
+  Click(kEyedropper);
+  EXPECT_TRUE(Eventually([&] {
+    input.Move(white);
+    return MagnifierShows(white, Truth(white), mean);
+  })) << "the 3 x 3 mean";
+  input.Click(white);
+  EXPECT_TRUE(Eventually([&] { return PatternUncovered(white); }));
+  EXPECT_TRUE(SwatchShows(mean)) << "the click picked the mean";
+  EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();
+
+  // "Close on selection": the copy ends the program, and the text stays.
+  Click(kCloseOnSelection);
+  Click(kTripleForm);
+  Click(kCopy);
+  ASSERT_TRUE(app.waitForFinished(10000));
+  EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(app.exitCode(), 0);
+  bool ok = false;
+  EXPECT_EQ(Paste(&ok).toStdString(), "142,142,142");
+  EXPECT_TRUE(ok) << "the clipboard is empty after the program exited";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, GnomeSession, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
+                         [](const auto& info) {
+                           return info.param == Shown::Natively ? "Natively" : "ThroughXWayland";
+                         });
+
+}  // namespace
