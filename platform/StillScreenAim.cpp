@@ -183,21 +183,10 @@ void StillScreenAim::End(bool Picked) {
   if (OnEnd) OnEnd(picked, sample);
 }
 
-void StillScreenAim::PointerAt(QPointF Global) {
+void StillScreenAim::PointerMoved(TPoint p) {
   if (windows_.empty()) return;
-  const TPoint p = StillImagePixel(geometry_, Global.x(), Global.y());
   // The same physical pixel as before: nothing to read or show.
   if (seen_ && p.X == pointer_.X && p.Y == pointer_.Y) return;
-  if (plain_) {
-    // The common tick, one pixel and nothing else to show, read in place.
-    pointer_ = aim_ = p;
-    seen_ = true;
-    const DWORD sample = reader_.Pixel(p.X, p.Y);
-    if (sample == sample_) return;
-    sample_ = sample;
-    if (OnAim) OnAim(sample);
-    return;
-  }
   // The pointer moved: the aim comes back under it.
   Retarget(p, p);
 }

@@ -89,8 +89,22 @@ class StillScreenAim : public QObject {
   void End(bool Picked);
   bool Active() const { return !windows_.empty(); }
 
-  // The pointer's hot spot is at a device-independent global position.
-  void PointerAt(QPointF Global);
+  // The pointer's hot spot is at a device-independent global position. The
+  // common tick, one pixel and no magnifier with the pointer already seen,
+  // is read in place: it runs on every pointer move.
+  void PointerAt(QPointF Global) {
+    const TPoint p = StillImagePixel(geometry_, Global.x(), Global.y());
+    if (!seen_ || !plain_) {
+      PointerMoved(p);
+      return;
+    }
+    if (p.X == pointer_.X && p.Y == pointer_.Y) return;  // the same physical pixel: nothing to read
+    pointer_ = aim_ = p;
+    const DWORD sample = reader_.Pixel(p.X, p.Y);
+    if (sample == sample_) return;
+    sample_ = sample;
+    if (OnAim) OnAim(sample);
+  }
   // Moves the aim by whole image pixels.
   void Nudge(int Dx, int Dy);
 
@@ -106,6 +120,7 @@ class StillScreenAim : public QObject {
   const QImage& Face(double Scale);
 
  private:
+  void PointerMoved(TPoint pixel);
   void Retarget(TPoint pointer, TPoint aim);
 
   QImage image_;
