@@ -74,7 +74,6 @@ void ScreenCapture::Start(QWidget* Window, Done OnDone) {
 }
 
 void ScreenCapture::Abandon() {
-  ++serial_;
   pending_ = false;
   portal_.Abandon();
   if (grim_) {
@@ -84,7 +83,6 @@ void ScreenCapture::Abandon() {
     grim_->deleteLater();
     grim_ = nullptr;
   }
-  grimOutput_.clear();
 }
 
 void ScreenCapture::TryScreenCopy() {
@@ -112,15 +110,13 @@ void ScreenCapture::TryScreenCopy() {
 
 void ScreenCapture::ScreenCopyEnded() {
   if (!grim_) return;
-  grimOutput_ = grim_->readAllStandardOutput();
   const bool ok = grim_->exitStatus() == QProcess::NormalExit && grim_->exitCode() == 0 &&
                   grim_->error() != QProcess::FailedToStart;
+  // The PPM's bytes go as soon as they are read: only the image stays.
+  QImage image = ok ? FromPpm(grim_->readAllStandardOutput()) : QImage();
   grim_->disconnect(this);
   grim_->deleteLater();
   grim_ = nullptr;
-  QImage image = ok ? FromPpm(grimOutput_) : QImage();
-  grimOutput_.clear();
-  grimOutput_.squeeze();
   if (image.isNull()) {
     TryPortal();
     return;
@@ -147,7 +143,6 @@ void ScreenCapture::PortalAnswered(PortalOutcome outcome, const QVariantMap& res
 
 void ScreenCapture::Finish(QImage image) {
   pending_ = false;
-  ++serial_;
   Done done = done_;
   if (done) done(std::move(image));
 }

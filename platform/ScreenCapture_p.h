@@ -42,10 +42,8 @@ class ScreenCapture : public QObject {
 
   QPointer<QWidget> window_;
   QProcess* grim_ = nullptr;
-  QByteArray grimOutput_;
   PortalRequest portal_;
   bool pending_ = false;
-  quint64 serial_ = 0;
   Done done_;
 };
 
