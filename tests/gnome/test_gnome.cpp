@@ -3,7 +3,8 @@
 // the portal for an image of the screen (GNOME asks the user once, and the
 // test answers with a real click), aims over it with the magnifier, the
 // nudge and the 3 x 3 average, picks with a click, calls off with Escape,
-// deletes the file the portal wrote, and the copy outlives the program.
+// deletes the file the portal wrote, and the copy outlives the program;
+// velmora --pick does the same with no main window.
 // Everything is checked in the shell's own screenshots, against a window of
 // known pixels the test shows beside the program.
 #include <gtest/gtest.h>
@@ -85,8 +86,8 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
     return env;
   }
 
-  // The window of known pixels, then the program; each found on the screen.
-  void StartProgram() {
+  // The window of known pixels, found on the screen.
+  void StartPattern() {
     pattern.setProcessEnvironment(SessionEnvironment(false));
     pattern.start(VELMORA_TEST_PATTERN, {});
     ASSERT_TRUE(pattern.waitForStarted(5000));
@@ -100,7 +101,10 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
       if (at) patternAt = *at;
       return at.has_value();
     })) << "the pattern window did not show";
-
+  }
+  // The pattern, then the program's main window beside it.
+  void StartProgram() {
+    ASSERT_NO_FATAL_FAILURE(StartPattern());
     app.setProcessEnvironment(SessionEnvironment(GetParam() == Shown::ThroughXWayland));
     app.start(VELMORA_BINARY, {});
     ASSERT_TRUE(app.waitForStarted(5000));
@@ -286,6 +290,45 @@ TEST_P(GnomeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   bool ok = false;
   EXPECT_EQ(Paste(&ok).toStdString(), "142,142,142");
   EXPECT_TRUE(ok) << "the clipboard is empty after the program exited";
+}
+
+// velmora --pick, as a key binding runs it: no main window, the still image
+// at once, the colour on standard output.
+TEST_P(GnomeSession, PickFromTheCommandLinePrintsTheColourOrNothing) {
+  ASSERT_TRUE(GrantScreenshotPermission());
+  ASSERT_NO_FATAL_FAILURE(StartPattern());
+  const auto pick = [&](const QStringList& args, QPoint aim) {
+    app.setProcessEnvironment(SessionEnvironment(GetParam() == Shown::ThroughXWayland));
+    app.start(VELMORA_BINARY, QStringList{"--pick"} + args);
+    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(Eventually([&] {
+      input.Move(aim);
+      return MagnifierShows(aim, Truth(aim));
+    })) << "no magnifier over the still image";
+  };
+  const auto exitCode = [&] {
+    if (app.state() != QProcess::NotRunning && !app.waitForFinished(10000)) return -1;
+    return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
+  };
+
+  const QPoint inA = Pattern(QPoint(30, 30)), inB = Pattern(QPoint(kEdgeB + 30, 30));
+  ASSERT_NO_FATAL_FAILURE(pick({"--format", "css-rgb"}, inA));
+  input.Tap(RemoteInput::kEscape);
+  EXPECT_EQ(exitCode(), 1) << "Escape calls it off";
+  EXPECT_EQ(app.readAllStandardOutput().toStdString(), "");
+  EXPECT_TRUE(Eventually([&] { return PatternUncovered(inA); })) << "nothing of the aim left";
+
+  ASSERT_NO_FATAL_FAILURE(pick({"--format", "css-rgb", "--copy"}, inB));
+  input.Tap(RemoteInput::kRightKey);
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(inB + QPoint(1, 0), kPatternB); })) << "nudged right";
+  input.Click(inB);
+  EXPECT_EQ(exitCode(), 0) << app.readAllStandardError().toStdString();
+  EXPECT_EQ(app.readAllStandardOutput().toStdString(), "rgb(40 160 60)\n");
+  EXPECT_TRUE(Eventually([&] { return PatternUncovered(inB); }));
+  bool ok = false;
+  EXPECT_TRUE(Eventually([&] { return Paste(&ok) == "rgb(40 160 60)" && ok; }, 5000))
+      << "--copy: the text stays after the exit, got \"" << Paste().toStdString() << '"';
+  EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, GnomeSession, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
