@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Clipboard.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
 #include "QtHost_p.h"
@@ -44,18 +45,11 @@ struct FailingClipboard : IClipboardBackend {
   void Close() override { ++closes; }
 };
 
-struct Fixture : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
-  void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    QApplication::processEvents();
-  }
+struct Fixture : MainFormFixture {
   void TearDown() override {
     SetScreenReader(nullptr);
     SetClipboardBackend(nullptr);
-    if (form) form->Close();
-    form.reset();
+    MainFormFixture::TearDown();
   }
   void Press() { QTest::mousePress(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }
   TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "QtHost_p.h"
 
@@ -18,18 +19,7 @@ namespace {
 
 constexpr TColor kMark = 0xFF00FF;  // a colour no gradient ever draws at these channels
 
-struct MainFormTest : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
-  void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    if (form) form->Close();
-    form.reset();
-  }
-
+struct MainFormTest : MainFormFixture {
   // Counts the writes that one cascade pass makes to the output texts.
   int CountTextWrites(const std::function<void()>& action) {
     int writes = 0;

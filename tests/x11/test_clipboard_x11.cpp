@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "FakeClipboardManager.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
@@ -34,17 +35,7 @@ QString Paste(const char* target = nullptr) {
   return QString::fromUtf8(RunTool("xclip", args));
 }
 
-struct ClipboardX11 : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
-  void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
-  }
-  void TearDown() override {
-    form->Close();
-    form.reset();
-  }
+struct ClipboardX11 : MainFormFixture {
   void SetRGB(int r, int g, int b) {
     form->UpDownR->SetPosition(r);
     form->UpDownG->SetPosition(g);

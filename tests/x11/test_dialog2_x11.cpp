@@ -8,6 +8,7 @@
 
 #include "../widget/test_dialogs_support.h"
 #include "MCColors.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "U_about.h"
 #include "X11Support.h"
@@ -31,21 +32,13 @@ void ClickAt(TPoint screen) {
 
 TPoint Middle(const TControl* c) { return c->ClientToScreen(Point(c->Width() / 2, c->Height() / 2)); }
 
-struct Dialog2X11 : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct Dialog2X11 : MainFormFixture {
   TPoint origin;
+  Dialog2X11() : MainFormFixture(MainFormRole::ApplicationMain) {}
   void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    Application->SetMainForm(form.get());
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     Settle();
     origin = form->ClientToScreen(Point(0, 0));
-  }
-  void TearDown() override {
-    Application->SetMainForm(nullptr);
-    form->Close();
-    form.reset();
   }
 };
 

@@ -22,6 +22,7 @@
 
 #include "../widget/test_dialogs_support.h"
 #include "Dialogs.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
@@ -166,22 +167,14 @@ WId ActiveWindow() {
 void ClickAt(TPoint p) { Xdotool({"mousemove", QString::number(p.X), QString::number(p.Y), "click", "1"}); }
 TPoint Middle(const TControl* c) { return c->ClientToScreen(Point(c->Width() / 2, c->Height() / 2)); }
 
-struct MainWindowFixture : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct MainWindowFixture : MainFormFixture {
   WId main = 0;
+  MainWindowFixture() : MainFormFixture(MainFormRole::ApplicationMain) {}
   void SetUp() override {
     ASSERT_EQ(WindowManagerRuns(), WindowManagerExpected()) << "the display is not as the tier set it up";
-    form = std::make_unique<TMainForm>(nullptr);
-    Application->SetMainForm(form.get());
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     Settle();
     main = WidgetOf(form)->winId();
-  }
-  void TearDown() override {
-    Application->SetMainForm(nullptr);
-    form->Close();
-    form.reset();
   }
 };
 
