@@ -7,29 +7,11 @@
 #include <vector>
 
 #include "MCColors.h"
+#include "PanelAccess.h"
 
 namespace {
 
-// Opens the panel's inner state the way its painting and input code see it.
-class Panel : public TMCColorPanel {
- public:
-  Panel() : TMCColorPanel(nullptr) {}
-  using TMCColorPanel::ApplyBlackness;
-  using TMCColorPanel::bm;
-  using TMCColorPanel::bTracking;
-  using TMCColorPanel::DoSelected;
-  using TMCColorPanel::GetBlacknessRect;
-  using TMCColorPanel::GetCellColor;
-  using TMCColorPanel::GetHexagonPoints;
-  using TMCColorPanel::GetSelectedCell;
-  using TMCColorPanel::rcHexagon;
-  using TMCColorPanel::rcPreview;
-  using TMCColorPanel::SetSelectedCell;
-
-  int CellCount() const { return FColorCells->Count(); }
-  PCell Cell(int i) const { return FColorCells->Cells(i); }
-  int SelectedIndex() const { return FSelectedCell ? FColorCells->IndexOf(FSelectedCell) : -1; }
-};
+using Panel = PanelAccess;
 
 // Records every event with the state the handler saw when it ran.
 struct Recorder {

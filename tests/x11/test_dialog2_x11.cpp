@@ -10,19 +10,12 @@
 #include "MCColors.h"
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
+#include "PanelAccess.h"
 #include "U_about.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
 
 namespace {
-
-// Opens a default panel's cells: the dialog's panel has the same layout.
-class CellProbe : public TMCColorPanel {
- public:
-  CellProbe() : TMCColorPanel(nullptr) {}
-  using TMCColorPanel::GetCellColor;
-  PCell Cell(int i) const { return FColorCells->Cells(i); }
-};
 
 constexpr int kHoneycombCell = 40 + 30;  // a cell of the honeycomb, away from white at its centre
 
@@ -43,7 +36,7 @@ struct Dialog2X11 : MainFormFixture {
 };
 
 TEST_F(Dialog2X11, PickingACellAndOkShowsItsColourInTheMainWindow) {
-  CellProbe probe;
+  PanelAccess probe;  // a default panel: the dialog's panel has the same layout
   const PCell cell = probe.Cell(kHoneycombCell);
   ASSERT_EQ(cell->ck, ckHexagon);
   const TColor picked = probe.GetCellColor(cell);
