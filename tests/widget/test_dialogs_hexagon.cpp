@@ -11,13 +11,13 @@
 #include "MCColorDialog.h"
 #include "MCColors.h"
 #include "PanelAccess.h"
+#include "PanelCells.h"
 #include "test_dialogs_support.h"
 #include "QtHost_p.h"
 
 namespace {
 
 constexpr TColor kOrange = 0x0066FF;  // a named swatch
-constexpr int kFirstHexagonForTest = 40;  // the honeycomb follows the 40 named swatches
 
 // The dialog's window and its three controls, found from the modal widget.
 struct Shown {
@@ -247,7 +247,7 @@ TEST_F(HexagonDialogTest, DoubleClickOnACellClosesAtOnceWithItsEffectiveColour) 
   struct Pick {
     int index;
     const char* kind;
-  } picks[] = {{9, "swatch \"Orange\""}, {kFirstHexagonForTest + 20, "honeycomb cell"}, {probe.CellCount() - 3, "grey"}};
+  } picks[] = {{9, "swatch \"Orange\""}, {kFirstHexagon + 20, "honeycomb cell"}, {probe.CellCount() - 3, "grey"}};
   dialog.SetBlackness(30);
   for (const Pick& pick : picks) {
     const PCell cell = probe.Cell(pick.index);

@@ -12,6 +12,7 @@
 #include "Forms.h"
 #include "MCColors.h"
 #include "PanelAccess.h"
+#include "PanelCells.h"
 #include "QtHost_p.h"
 
 struct PanelFixture : ::testing::Test {
@@ -45,10 +46,3 @@ struct PanelFixture : ::testing::Test {
   }
   void ResetCounts() { changes = selected = 0; }
 };
-
-constexpr int kFirstHexagon = 40;
-constexpr int kFirstGrey = 167;
-constexpr int kLastCell = 205;
-constexpr int kRed = 16;
-constexpr int kWhite = 39;
-constexpr int kCentre = 103;  // the honeycomb's white centre

@@ -8,6 +8,7 @@
 
 #include "MCColors.h"
 #include "PanelAccess.h"
+#include "PanelCells.h"
 
 namespace {
 
@@ -36,9 +37,6 @@ struct Recorder {
 
 std::string Hex(TColor c) { return ToUtf8(ColorToHex(c)); }
 
-constexpr int kFirstHexagon = 40;
-constexpr int kFirstGrey = 167;
-constexpr int kCentre = 103;  // seventh cell of the middle row
 
 }  // namespace
 

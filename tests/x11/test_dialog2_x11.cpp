@@ -11,13 +11,14 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "PanelAccess.h"
+#include "PanelCells.h"
 #include "U_about.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
 
 namespace {
 
-constexpr int kHoneycombCell = 40 + 30;  // a cell of the honeycomb, away from white at its centre
+constexpr int kHoneycombCell = kFirstHexagon + 30;  // a cell of the honeycomb, away from white at its centre
 
 void ClickAt(TPoint screen) {
   Xdotool({"mousemove", QString::number(screen.X), QString::number(screen.Y), "click", "1"});
