@@ -9,7 +9,6 @@ class PanelAccess : public TMCColorPanel {
  public:
   explicit PanelAccess(TComponent* owner = nullptr) : TMCColorPanel(owner) {}
 
-  using TMCColorPanel::ApplyBlackness;
   using TMCColorPanel::bm;
   using TMCColorPanel::bTracking;
   using TMCColorPanel::BuildCells;

@@ -66,13 +66,12 @@ TEST(ColorPanel, ResizeRebuildsTheCellsAndTheBitmapForTheNewSize) {
   EXPECT_EQ(p.GetBlacknessRect(), Rect(190, 101, 195, 188));
 }
 
-TEST(ColorPanel, DarkeningResolvesSystemColoursFirstAndBlacknessZeroLeavesThemAlone) {
+TEST(ColorPanel, DarkeningResolvesSystemColoursFirstAndBlacknessZeroLeavesEveryCellAlone) {
   EXPECT_EQ(DarkenColor(clBtnFace, 30), DarkenColor(ColorToRGB(clBtnFace), 30));
   EXPECT_EQ(DarkenColor(clWindowText, 60), DarkenColor(ColorToRGB(clWindowText), 60));
   Panel p;
-  EXPECT_EQ(p.ApplyBlackness(clBtnFace), clBtnFace);  // not even resolved at 0
+  for (int i = 0; i < p.CellCount(); ++i) EXPECT_EQ(p.GetCellColor(p.Cell(i)), p.Cell(i)->Color) << "cell " << i;
   p.SetBlackness(50);
-  EXPECT_EQ(p.ApplyBlackness(clWhite), 0x808080);
   EXPECT_EQ(p.GetCellColor(p.Cell(kCentre)), 0x808080);
 }
 
