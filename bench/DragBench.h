@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
 
@@ -58,11 +59,9 @@ inline int RunDragBenchmarks(int argc, char** argv, const std::function<void(TMa
   TApplication app(argc, argv);
   Application->Initialize();
   Application->SetKeepClipboardOnExit(false);
-  TMainForm mainForm(nullptr);
-  form = &mainForm;
-  mainForm.Show();
-  Application->ProcessMessages();
-  prepare(mainForm);
+  const auto mainForm = OpenMainForm();
+  form = mainForm.get();
+  prepare(*mainForm);
   benchmark::Initialize(&argc, argv);
   TimesByName times;
   benchmark::RunSpecifiedBenchmarks(&times);

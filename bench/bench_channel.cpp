@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 
 namespace {
@@ -58,10 +59,8 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   TApplication app(argc, argv);
   Application->Initialize();
-  TMainForm mainForm(nullptr);
-  form = &mainForm;
-  mainForm.Show();
-  Application->ProcessMessages();
+  const auto mainForm = OpenMainForm();
+  form = mainForm.get();
   benchmark::Initialize(&argc, argv);
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

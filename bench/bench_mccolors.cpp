@@ -14,16 +14,11 @@
 #include "Forms.h"
 #include "MCColors.h"
 #include "Messages.h"
+#include "PanelAccess.h"
 
 namespace {
 
-class Panel : public TMCColorPanel {
- public:
-  Panel() : TMCColorPanel(nullptr) {}
-  using TMCColorPanel::BuildCells;
-  using TMCColorPanel::CellAtPos;
-  const TCellsList& Cells() const { return *FColorCells; }
-};
+using Panel = PanelAccess;
 
 constexpr TColor kNoCellHasIt = 0x123456;
 

@@ -6,16 +6,8 @@
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-fi
-startmap="$build/bench/startmap"
-startpick="$build/bench/startpick"
-bare="$build/bench/bare_window"
-app="$build/app/velmora"
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+source "$(dirname "$0")/bench_common.sh"
+on_a_display "$@"
 
 pick_ms=(); label_ms=()
 "$startmap" -s 0 "$bare" label >/dev/null; "$startpick" "$app" --pick >/dev/null  # warm the caches once, unmeasured

@@ -3,11 +3,7 @@
 // window (no polling, no tool started per poll), and the program's resident
 // memory after a settle time. Usage: startmap [-s SETTLE_MS] COMMAND [ARGS...]
 // Prints "map_ms=<ms> rss_kb=<kb>"; exits 1 when no window came in 20 s.
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -18,12 +14,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "StartTiming.h"
 
-double NowMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+namespace {
 
 long ResidentKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -65,14 +58,7 @@ int main(int argc, char** argv) {
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // the selection is in place
 
   const double start = NowMs();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    execvp(argv[first], argv + first);
-    _exit(127);
-  }
+  const pid_t pid = StartQuietly(argv + first);
   double mapped = -1;
   while (mapped < 0 && NowMs() - start < 20000) {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
@@ -92,10 +78,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     kb = ResidentKb(pid);
   }
-  kill(pid, SIGTERM);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  EndProgram(pid);
   xcb_disconnect(c);
   if (mapped < 0) {
     std::printf("map_ms=none rss_kb=-1\n");

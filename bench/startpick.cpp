@@ -6,24 +6,16 @@
 // another client's grab of the pointer. Then the program is ended by
 // SIGTERM. Usage: startpick COMMAND [ARGS...]
 // Prints "ready_ms=<ms>"; exits 1 when the pick was not ready in 20 s.
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+#include "StartTiming.h"
 
-double NowMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+namespace {
 
 // Whether another client holds the pointer: our own grab is refused.
 bool PointerHeldElsewhere(xcb_connection_t* c, xcb_window_t root) {
@@ -63,14 +55,7 @@ int main(int argc, char** argv) {
   const uint8_t cursorNotify = xfixes->first_event + XCB_XFIXES_CURSOR_NOTIFY;
 
   const double start = NowMs();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    execvp(argv[1], argv + 1);
-    _exit(127);
-  }
+  const pid_t pid = StartQuietly(argv + 1);
   double ready = -1;
   while (ready < 0 && NowMs() - start < 20000) {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
@@ -83,11 +68,7 @@ int main(int argc, char** argv) {
       poll(&p, 1, 100);  // wakes on the server's next event; the timeout only bounds the run
     }
   }
-  kill(pid, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) poll(nullptr, 0, 10);
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  EndProgram(pid);
   xcb_disconnect(c);
   if (ready < 0) {
     std::printf("ready_ms=none\n");

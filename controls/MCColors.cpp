@@ -61,16 +61,7 @@ void TMCColorPanel::BuildCells() {
   SetColor(keep);
 }
 
-THexagonPoints TMCColorPanel::GetHexagonPoints(TPoint Center) const {
-  return HexagonAround(Center, FRadius, FMedian);
-}
-
 TRect TMCColorPanel::GetBlacknessRect() const { return BlacknessBarRect(ClientWidth(), rcHexagon); }
-
-TColor TMCColorPanel::ApplyBlackness(TColor Color) const {
-  if (FBlackness == 0) return Color;
-  return DarkenColor(Color, FBlackness);
-}
 
 TColor TMCColorPanel::GetCellColor(PCell Cell) const { return EffectiveCellColor(Cell, FBlackness); }
 

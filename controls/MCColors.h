@@ -49,9 +49,7 @@ class TMCColorPanel : public TWinControl {
   void PaintMarks(TCanvas* C);
   void PaintBlacknessBar(TCanvas* C);
   void PaintThumb(TCanvas* C);
-  THexagonPoints GetHexagonPoints(TPoint Center) const;
   TRect GetBlacknessRect() const;
-  TColor ApplyBlackness(TColor Color) const;
   TColor GetCellColor(PCell Cell) const;
 
   // The first cell, in list order, whose area holds the client point; null

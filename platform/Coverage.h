@@ -1,5 +1,5 @@
 // The one rule for which pixels a polygon covers, shared by the canvas's
-// polygon fills, regions and the hit tests built on them.
+// polygon fills and the hit tests built on them.
 //
 // A pixel is sampled at its integer corner. An edge counts on the rows from
 // its upper end up to, not including, its lower end, and a crossing counts

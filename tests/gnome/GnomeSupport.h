@@ -22,18 +22,7 @@
 #include <functional>
 #include <optional>
 
-inline QString SessionVar(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
-
-// Waits, with the event loop turning, until `done` holds; false when it never did within `ms`.
-inline bool Eventually(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(50);
-  }
-  return true;
-}
+#include "SessionSupport.h"
 
 // The session's bus, one connection for the whole test program.
 inline QDBusConnection GnomeBus() {
@@ -51,17 +40,7 @@ inline QDBusMessage Call(const QString& service, const QString& path, const QStr
 }
 
 // The clipboard's text as another program reads it; `ok` false when it holds none.
-inline QString Paste(bool* ok = nullptr) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("WAYLAND_DISPLAY", SessionVar("VELMORA_GNOME_WAYLAND_DISPLAY"));
-  p.setProcessEnvironment(env);
-  p.start("wl-paste", {"--no-newline", "--type", "text/plain;charset=utf-8"});
-  const bool ended = p.waitForFinished(5000);
-  if (!ended) p.kill(), p.waitForFinished();
-  if (ok) *ok = ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+inline QString Paste(bool* ok = nullptr) { return SessionPaste(SessionVar("VELMORA_GNOME_WAYLAND_DISPLAY"), ok); }
 
 // The whole monitor as the shell shows it, without the pointer. The shell
 // takes screenshots only for a few bus names; org.gnome.Screenshot is one,

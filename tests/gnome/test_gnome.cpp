@@ -14,6 +14,7 @@
 
 #include "GnomeSupport.h"
 #include "Magnifier.h"
+#include "MagnifierSpots.h"
 #include "Pattern.h"
 
 namespace {
@@ -27,20 +28,6 @@ const QRect kSwatch(206, 12, 48, 40);  // the swatch's face above its two button
 const QSize kScreen(1280, 1024);
 
 enum class Shown { Natively, ThroughXWayland };
-
-// Where the program draws the magnifier's centre block and its sample's
-// swatch for an aimed pixel, at scale 1 (as tests/wayland has it).
-struct MagnifierSpots {
-  QPoint centre, swatch;
-};
-MagnifierSpots MagnifierFor(QPoint aim) {
-  const TMagnifierLayout l = MagnifierLayout(1);
-  const TRect r = MagnifierBounds(TPoint{aim.x(), aim.y()}, l.Width, l.Height,
-                                  Rect(0, 0, kScreen.width(), kScreen.height()), 16);
-  const int pad = std::max(1, l.TextHeight / 6), side = l.TextHeight - 2 * pad;
-  return {QPoint(r.Left + l.GridLeft + 5 * l.Block + l.Block / 2, r.Top + l.GridTop + 5 * l.Block + l.Block / 2),
-          QPoint(r.Left + l.GridLeft + pad + side / 2, r.Top + l.TextTop + pad + side / 2)};
-}
 
 bool Same(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
 
@@ -141,7 +128,7 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
   // and `sample` in its swatch, for the pixel aimed at.
   bool MagnifierShows(QPoint aim, QRgb centre, QRgb sample) {
     const QImage shot = Screenshot();
-    const MagnifierSpots at = MagnifierFor(aim);
+    const MagnifierSpots at = MagnifierFor(aim, kScreen);
     return Same(shot.pixel(at.centre), centre) && Same(shot.pixel(at.swatch), sample);
   }
   bool MagnifierShows(QPoint aim, QRgb colour) { return MagnifierShows(aim, colour, colour); }
@@ -171,13 +158,7 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
   std::string CopyAs(QPoint form) {
     Click(form);
     Click(kCopy);
-    QString text;
-    Eventually([&] {
-      bool ok = false;
-      text = Paste(&ok);
-      return ok && !text.isEmpty();
-    }, 5000);
-    return text.toStdString();
+    return CopiedText(SessionVar("VELMORA_GNOME_WAYLAND_DISPLAY"));
   }
   // The shell's "Allow Applications to Take Screenshots?" dialog stands in
   // the middle of the screen, "Deny" and "Allow" side by side at its foot,

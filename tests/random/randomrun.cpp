@@ -28,6 +28,7 @@
 #include "Forms.h"
 #include "MCColors.h"
 #include "OstrelMain.h"
+#include "PanelAccess.h"
 #include "WinApi.h"
 #include "QtHost_p.h"
 
@@ -353,20 +354,9 @@ struct MainRun {
 
 // ---- the hexagon panel -------------------------------------------------------------
 
-class RunPanel : public TMCColorPanel {
- public:
-  using TMCColorPanel::TMCColorPanel;
-  using TMCColorPanel::bm;
-  using TMCColorPanel::GetCellColor;
-  PCell Selected() const { return FSelectedCell; }
-  int CellCount() const { return FColorCells->Count(); }
-  PCell Cell(int i) const { return FColorCells->Cells(i); }
-  int IndexOf(PCell c) const { return FColorCells->IndexOf(c); }
-};
-
 struct PanelRun {
   TForm* form = nullptr;
-  RunPanel* panel = nullptr;
+  PanelAccess* panel = nullptr;
   std::vector<Qt::Key> keys = AllKeys();
   int depth = 0;  // handlers react only to the outermost event
 
@@ -390,7 +380,7 @@ struct PanelRun {
     form = new TForm(nullptr);
     form->SetBorderStyle(TFormBorderStyle::bsToolWindow);
     form->SetClientSize(440, 440);
-    panel = new RunPanel(form);
+    panel = new PanelAccess(form);
     panel->SetLeft(10);
     panel->SetTop(10);
     panel->SetParent(form);
@@ -445,7 +435,7 @@ struct PanelRun {
   }
 
   void Check() {
-    PCell s = panel->Selected();
+    PCell s = panel->GetSelectedCell();
     Expect(!s || panel->IndexOf(s) >= 0, "the selection is not a cell of the panel's list");
     Expect(panel->Color() == (s ? panel->GetCellColor(s) : clWhite), "Color is not the selected cell's colour");
     Expect(panel->Blackness() <= 100, "blackness above 100");
@@ -454,7 +444,7 @@ struct PanelRun {
   }
 
   std::tuple<int, TColor, int, int> State() const {
-    return {panel->Selected() ? panel->IndexOf(panel->Selected()) : -1, panel->Color(), panel->Blackness(), panel->Width()};
+    return {panel->GetSelectedCell() ? panel->IndexOf(panel->GetSelectedCell()) : -1, panel->Color(), panel->Blackness(), panel->Width()};
   }
 
   void Finish() {

@@ -1,5 +1,5 @@
-// The one pixel-coverage rule of polygons, as regions and the row spans the
-// canvas fills see it.
+// The one pixel-coverage rule of polygons, as the hit tests and the row spans
+// the canvas fills see it, and the same rule for rectangles.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,35 +12,33 @@
 
 namespace {
 
-TEST(Regions, WindingAndAlternateDifferOnlyWhereThePolygonOverlapsItself) {
+TEST(Coverage, WindingAndAlternateDifferOnlyWhereThePolygonOverlapsItself) {
   // A star drawn in one stroke: its centre is wound twice.
   const TPoint star[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
-  HRGN winding = CreatePolygonRgn(star, 5, WINDING);
-  HRGN alternate = CreatePolygonRgn(star, 5, ALTERNATE);
-  ASSERT_TRUE(winding && alternate);
-  EXPECT_TRUE(PtInRegion(winding, 10, 10));
-  EXPECT_FALSE(PtInRegion(alternate, 10, 10));
-  EXPECT_TRUE(PtInRegion(winding, 10, 3));
-  EXPECT_TRUE(PtInRegion(alternate, 10, 3));
-  EXPECT_FALSE(PtInRegion(winding, 1, 18));
-  EXPECT_TRUE(DeleteObject(winding));
-  EXPECT_TRUE(DeleteObject(alternate));
-  EXPECT_EQ(CreatePolygonRgn(star, 2, WINDING), nullptr);
-  EXPECT_FALSE(PtInRegion(nullptr, 0, 0));
-  EXPECT_FALSE(DeleteObject(static_cast<HRGN>(nullptr)));
+  EXPECT_TRUE(PolygonCovers(star, 5, /*winding=*/true, 10, 10));
+  EXPECT_FALSE(PolygonCovers(star, 5, /*winding=*/false, 10, 10));
+  EXPECT_TRUE(PolygonCovers(star, 5, /*winding=*/true, 10, 3));
+  EXPECT_TRUE(PolygonCovers(star, 5, /*winding=*/false, 10, 3));
+  EXPECT_FALSE(PolygonCovers(star, 5, /*winding=*/true, 1, 18));
+  // Fewer than three points, or none, enclose nothing.
+  for (int y = 0; y <= 20; ++y)
+    for (int x = 0; x <= 20; ++x)
+      for (bool winding : {false, true}) {
+        EXPECT_FALSE(PolygonCovers(star, 2, winding, x, y)) << x << "," << y;
+        EXPECT_FALSE(PolygonCovers(nullptr, 0, winding, x, y)) << x << "," << y;
+      }
 }
 
-TEST(Regions, SquareRegionAndPtInRectHoldTheSamePixels) {
+TEST(Regions, SquarePolygonAndPtInRectHoldTheSamePixels) {
   const TPoint square[] = {{2, 3}, {6, 3}, {6, 8}, {2, 8}};
-  HRGN rgn = CreatePolygonRgn(square, 4, WINDING);
   const TRect r = Rect(2, 3, 6, 8);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) {
       const bool want = x >= 2 && x < 6 && y >= 3 && y < 8;
-      EXPECT_EQ(static_cast<bool>(PtInRegion(rgn, x, y)), want) << x << "," << y;
+      EXPECT_EQ(PolygonCovers(square, 4, /*winding=*/true, x, y), want) << x << "," << y;
       EXPECT_EQ(static_cast<bool>(PtInRect(&r, Point(x, y))), want) << x << "," << y;
     }
-  DeleteObject(rgn);
+  EXPECT_FALSE(PtInRect(nullptr, Point(3, 4)));
 }
 
 // The canvas fills rows from the spans and regions test single pixels: on

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MCColorsModel.h"
+#include "PanelCells.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ struct Layout {
 };
 
 std::string Hex(TColor c) { return ToUtf8(ColorToHex(c)); }
-
-constexpr int kFirstHexagon = 40;
-constexpr int kFirstGrey = 167;
-constexpr int kLastCell = 205;
-constexpr int kCentre = 103;  // seventh cell of the middle row
 
 }  // namespace
 

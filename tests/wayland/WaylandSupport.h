@@ -19,44 +19,11 @@
 #include <functional>
 #include <vector>
 
-inline QString SessionVar(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+#include "SessionSupport.h"
 
 // Runs a session tool to its end (at most `ms`); its standard output, and its exit code through `code`.
 inline QByteArray Tool(const QString& program, const QStringList& args, int* code = nullptr, int ms = 10000) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("WAYLAND_DISPLAY", SessionVar("VELMORA_WAYLAND_DISPLAY"));
-  p.setProcessEnvironment(env);
-  p.start(program, args);
-  if (!p.waitForStarted(5000)) {
-    if (code) *code = -1;
-    return {};
-  }
-  QElapsedTimer clock;
-  clock.start();
-  while (p.state() != QProcess::NotRunning && clock.elapsed() < ms) {
-    p.waitForFinished(20);
-    QTest::qWait(5);
-  }
-  if (p.state() != QProcess::NotRunning) {
-    p.kill();
-    p.waitForFinished();
-    if (code) *code = -1;
-    return {};
-  }
-  if (code) *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return p.readAllStandardOutput();
-}
-
-// Waits, with the event loop turning, until `done` holds; false when it never did within `ms`.
-inline bool Eventually(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(50);
-  }
-  return true;
+  return SessionTool(SessionVar("VELMORA_WAYLAND_DISPLAY"), program, args, code, ms);
 }
 
 // A window as the compositor shows it.
@@ -104,12 +71,7 @@ inline QImage Screenshot() {
 }
 
 // The clipboard's text as another program reads it; `ok` false when it holds none.
-inline QString Paste(bool* ok = nullptr) {
-  int code = 0;
-  const QByteArray text = Tool("wl-paste", {"--no-newline", "--type", "text/plain;charset=utf-8"}, &code, 5000);
-  if (ok) *ok = code == 0;
-  return QString::fromUtf8(text);
-}
+inline QString Paste(bool* ok = nullptr) { return SessionPaste(SessionVar("VELMORA_WAYLAND_DISPLAY"), ok); }
 
 // Real pointer and key input through wayvnc's virtual devices, at the
 // output's physical pixels: a minimal RFB

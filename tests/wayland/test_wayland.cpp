@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "Magnifier.h"
+#include "MagnifierSpots.h"
 #include "PortalStandIn.h"
 #include "WaylandSupport.h"
 
@@ -111,13 +112,7 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
   std::string CopyAs(QPoint form) {
     Click(form);
     Click(kCopy);
-    QString text;
-    Eventually([&] {
-      bool ok = false;
-      text = Paste(&ok);
-      return ok && !text.isEmpty();
-    }, 5000);
-    return text.toStdString();
+    return CopiedText(SessionVar("VELMORA_WAYLAND_DISPLAY"));
   }
   bool ExitedCleanly() {
     if (app.state() != QProcess::NotRunning && !app.waitForFinished(10000)) return false;
@@ -200,20 +195,6 @@ TEST_P(WaylandSession, AFailedHandOverIsSaidOnce) {
 }
 
 // ---- aiming over a still image of the screen ----------------------------------------------
-
-// Where the program draws the magnifier's centre block and its sample's
-// swatch for a hot spot, in the output's physical pixels.
-struct MagnifierSpots {
-  QPoint centre, swatch, corner;  // corner: the top-left pixel of its frame
-};
-MagnifierSpots MagnifierFor(QPoint hotSpot, QSize output, int scale) {
-  const TMagnifierLayout l = MagnifierLayout(scale);
-  const TRect r = MagnifierBounds(TPoint{hotSpot.x(), hotSpot.y()}, l.Width, l.Height,
-                                  Rect(0, 0, output.width(), output.height()), 16 * scale);
-  const int pad = std::max(1, l.TextHeight / 6), side = l.TextHeight - 2 * pad;
-  return {QPoint(r.Left + l.GridLeft + 5 * l.Block + l.Block / 2, r.Top + l.GridTop + 5 * l.Block + l.Block / 2),
-          QPoint(r.Left + l.GridLeft + pad + side / 2, r.Top + l.TextTop + pad + side / 2), QPoint(r.Left, r.Top)};
-}
 
 // Run inside real_portal.sh: the image comes from the compositor's screen
 // copy, or, with VELMORA_TEST_CAPTURE=portal, from the real wlroots portal's

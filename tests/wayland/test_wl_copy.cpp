@@ -15,40 +15,10 @@
 
 #include <cstdio>
 
+#include "StderrCapture.h"
 #include "WaylandClipboard_p.h"
 
 namespace {
-
-// Standard error of this process, caught in a file while it lives.
-class StderrCatcher {
- public:
-  explicit StderrCatcher(const QString& path) : file_(std::fopen(path.toLocal8Bit().constData(), "w+")) {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    dup2(fileno(file_), STDERR_FILENO);
-  }
-  ~StderrCatcher() { Restore(); }
-  std::string Text() {
-    Restore();
-    std::string text;
-    std::rewind(file_);
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) text.append(buf, n);
-    return text;
-  }
-
- private:
-  void Restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    saved_ = -1;
-  }
-  std::FILE* file_;
-  int saved_ = -1;
-};
 
 TEST(WlCopyHandOver, TheExitWaitsOnlyUntilWlCopyHasTheTextAndSaysGoneOnlyWhenItIs) {
   QTemporaryDir dir;
@@ -82,7 +52,7 @@ TEST(WlCopyHandOver, TheExitWaitsOnlyUntilWlCopyHasTheTextAndSaysGoneOnlyWhenItI
     qint64 ms = 0;
     std::string said;
     {
-      StderrCatcher catcher(dir.filePath("stderr"));
+      StderrCapture catcher;
       QElapsedTimer clock;
       clock.start();
       handed = HandToWlCopy("#336699", script.toLocal8Bit().constData());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MCColors.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "test_dialogs_support.h"
 #include "QtHost_p.h"
@@ -17,22 +18,17 @@ namespace {
 
 using RGBTriple = std::tuple<int, int, int>;
 
-struct CommandsTest : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct CommandsTest : MainFormFixture {
   std::vector<String> htmlWrites;  // the HTML text after each write that reached it
 
+  CommandsTest() : MainFormFixture(MainFormRole::ApplicationMain) {}
   void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    Application->SetMainForm(form.get());
-    form->Show();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     form->HexOutEdit->OnChange = [this](TObject*) { htmlWrites.push_back(form->HexOutEdit->Text()); };
   }
   void TearDown() override {
-    form->HexOutEdit->OnChange = nullptr;
-    Application->SetMainForm(nullptr);
-    form->Close();
-    form.reset();
+    if (form) form->HexOutEdit->OnChange = nullptr;
+    MainFormFixture::TearDown();
   }
   void Set(int r, int g, int b) {
     form->UpDownR->SetPosition(r);

@@ -10,13 +10,14 @@
 
 #include "MCColorDialog.h"
 #include "MCColors.h"
+#include "PanelAccess.h"
+#include "PanelCells.h"
 #include "test_dialogs_support.h"
 #include "QtHost_p.h"
 
 namespace {
 
 constexpr TColor kOrange = 0x0066FF;  // a named swatch
-constexpr int kFirstHexagonForTest = 40;  // the honeycomb follows the 40 named swatches
 
 // The dialog's window and its three controls, found from the modal widget.
 struct Shown {
@@ -49,16 +50,6 @@ int ChangesOnSetColor(TMCColorPanel* panel, TColor c) {
   panel->SetOnChange(nullptr);
   return changes;
 }
-
-// Opens the panel's cells to find a honeycomb colour to pick.
-class CellProbe : public TMCColorPanel {
- public:
-  CellProbe() : TMCColorPanel(nullptr) {}
-  using TMCColorPanel::GetCellColor;
-  using TMCColorPanel::rcPreview;
-  int Count() const { return FColorCells->Count(); }
-  PCell Cell(int i) const { return FColorCells->Cells(i); }
-};
 
 struct HexagonDialogTest : ::testing::Test {
   TMCColorDialog dialog{nullptr};
@@ -216,10 +207,10 @@ TEST_F(HexagonDialogTest, ColourNoCellHasSelectsNothingAndOkStoresWhite) {
 
 TEST_F(HexagonDialogTest, ReopensAtTheBlacknessAndHoneycombCellOfTheLastOk) {
   // A honeycomb cell whose colour at blackness 40 no earlier cell shares.
-  CellProbe probe;
+  PanelAccess probe;
   probe.SetBlackness(40);
   TColor stored = 0, shown = 0;
-  for (int i = 0; i < probe.Count() && !shown; ++i) {
+  for (int i = 0; i < probe.CellCount() && !shown; ++i) {
     if (probe.Cell(i)->ck != ckHexagon || probe.Cell(i)->Color == clWhite) continue;
     const TColor c = probe.GetCellColor(probe.Cell(i));
     bool earlier = false;
@@ -251,12 +242,12 @@ TEST_F(HexagonDialogTest, ReopensAtTheBlacknessAndHoneycombCellOfTheLastOk) {
 }
 
 TEST_F(HexagonDialogTest, DoubleClickOnACellClosesAtOnceWithItsEffectiveColour) {
-  CellProbe probe;
+  PanelAccess probe;
   probe.SetBlackness(30);
   struct Pick {
     int index;
     const char* kind;
-  } picks[] = {{9, "swatch \"Orange\""}, {kFirstHexagonForTest + 20, "honeycomb cell"}, {probe.Count() - 3, "grey"}};
+  } picks[] = {{9, "swatch \"Orange\""}, {kFirstHexagon + 20, "honeycomb cell"}, {probe.CellCount() - 3, "grey"}};
   dialog.SetBlackness(30);
   for (const Pick& pick : picks) {
     const PCell cell = probe.Cell(pick.index);
@@ -273,7 +264,7 @@ TEST_F(HexagonDialogTest, DoubleClickOnACellClosesAtOnceWithItsEffectiveColour) 
 }
 
 TEST_F(HexagonDialogTest, ClickOnThePreviewBoxClosesWithTheCurrentColour) {
-  CellProbe probe;
+  PanelAccess probe;
   const TRect& p = probe.rcPreview;
   const QPoint inPreview((p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2);
   const std::pair<TColor, TColor> cases[] = {{kOrange, kOrange}, {0x123457, clWhite}};  // no cell has 0x123457

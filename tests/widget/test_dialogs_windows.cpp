@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DelphiColors.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "ShellApi.h"
 #include "U_about.h"
@@ -26,21 +27,16 @@ TColor Pixel(const QImage& img, int x, int y) {
   return RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
-struct WindowsTest : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct WindowsTest : MainFormFixture {
   int formsBefore = 0;
+  WindowsTest() : MainFormFixture(MainFormRole::ApplicationMain) {}
   void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    Application->SetMainForm(form.get());
-    form->Show();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     formsBefore = Screen->FormCount();
   }
   void TearDown() override {
     EXPECT_EQ(Screen->FormCount(), formsBefore) << "a secondary window outlived its showing";
-    Application->SetMainForm(nullptr);
-    form->Close();
-    form.reset();
+    MainFormFixture::TearDown();
   }
   // Opens a window by a click on the main window and hands it to `look` while it is shown.
   template <class T>

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "Clipboard.h"
+#include "StderrCapture.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
 #include "QtHost_p.h"
@@ -44,18 +46,11 @@ struct FailingClipboard : IClipboardBackend {
   void Close() override { ++closes; }
 };
 
-struct Fixture : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
-  void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    QApplication::processEvents();
-  }
+struct Fixture : MainFormFixture {
   void TearDown() override {
     SetScreenReader(nullptr);
     SetClipboardBackend(nullptr);
-    if (form) form->Close();
-    form.reset();
+    MainFormFixture::TearDown();
   }
   void Press() { QTest::mousePress(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }
   TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }
@@ -171,38 +166,6 @@ TEST_F(Fixture, AFailedCopyShowsTheErrorAndStillClosesWhenAsked) {
     }
   }
 }
-
-// Captures what this process writes to standard error while it lives.
-class StderrCapture {
- public:
-  StderrCapture() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    file_ = std::tmpfile();
-    dup2(fileno(file_), STDERR_FILENO);
-  }
-  ~StderrCapture() { Restore(); }
-  std::string Text() {
-    Restore();
-    std::rewind(file_);
-    std::string text;
-    char buf[256];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) text.append(buf, n);
-    return text;
-  }
-
- private:
-  void Restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    saved_ = -1;
-  }
-  int saved_ = -1;
-  std::FILE* file_ = nullptr;
-};
 
 // A keeper that cannot start must not take the program down with it (a pipe
 // whose reader is gone raises SIGPIPE), and says so once.

@@ -11,25 +11,16 @@
 #include <QWidget>
 #include <memory>
 
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "QtHost_p.h"
+#include "WorkedExamples.h"
 
 namespace {
 
 constexpr TColor kMark = 0xFF00FF;  // a colour no gradient ever draws at these channels
 
-struct MainFormTest : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
-  void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    if (form) form->Close();
-    form.reset();
-  }
-
+struct MainFormTest : MainFormFixture {
   // Counts the writes that one cascade pass makes to the output texts.
   int CountTextWrites(const std::function<void()>& action) {
     int writes = 0;
@@ -162,14 +153,7 @@ TEST(ProgramSettings, ToolkitDialogsRememberNothingBetweenRuns) {
 }
 
 TEST_F(MainFormTest, WorkedExamplesSetTextsAndSwatch) {
-  struct Case { int r, g, b; const char16_t *html, *delphi, *dec; } cases[] = {
-      {255, 128, 0, u"#FF8000", u"$000080FF", u"33023"},
-      {18, 52, 86, u"#123456", u"$00563412", u"5649426"},
-      {0, 0, 255, u"#0000FF", u"$00FF0000", u"16711680"},
-      {255, 255, 255, u"#FFFFFF", u"$00FFFFFF", u"16777215"},
-      {0, 0, 0, u"#000000", u"$00000000", u"0"},
-  };
-  for (auto& k : cases) {
+  for (const WorkedExample& k : kWorkedExamples) {
     SetRGB(k.r, k.g, k.b);
     EXPECT_EQ(form->HexOutEdit->Text(), k.html);
     EXPECT_EQ(form->DelphiOutEdit->Text(), k.delphi);

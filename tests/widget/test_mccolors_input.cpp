@@ -281,7 +281,7 @@ class DialogForm : public TForm {
 TEST(PanelDialogKeys, ArrowsStayWithThePanelAndEnterGoesToTheWindowFirst) {
   DialogForm form(nullptr);
   form.SetClientSize(140, 230);
-  auto* panel = new TestPanel(&form);
+  auto* panel = new PanelAccess(&form);
   panel->SetParent(&form);
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
@@ -312,7 +312,7 @@ TEST(PanelDialogKeys, ArrowsStayWithThePanelAndEnterGoesToTheWindowFirst) {
 // ---- focus -----------------------------------------------------------------------
 
 TEST_F(PanelInput, FocusGainAndLossRepaintAtOnce) {
-  auto* other = new TestPanel(form.get());
+  auto* other = new PanelAccess(form.get());
   other->SetTop(300);
   other->SetParent(form.get());
   const int before = PaintsBegun();

@@ -94,7 +94,7 @@ TEST_F(PanelPaint, PreviewShowsTheColourAndItsInverseAsText) {
 // outline runs through its top corner (cx, cy - 4), and a raised hexagon's
 // shadow through (cx + 1, cy + 5).
 struct MarkProbe {
-  TestPanel& p;
+  PanelAccess& p;
   PanelPaint& t;
   TRect Ring(int i) const {
     const TCell& c = *p.Cell(i);

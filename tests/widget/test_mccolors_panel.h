@@ -11,35 +11,13 @@
 
 #include "Forms.h"
 #include "MCColors.h"
+#include "PanelAccess.h"
+#include "PanelCells.h"
 #include "QtHost_p.h"
-
-class TestPanel : public TMCColorPanel {
- public:
-  explicit TestPanel(TComponent* owner) : TMCColorPanel(owner) {}
-  using TMCColorPanel::bm;
-  using TMCColorPanel::bTracking;
-  using TMCColorPanel::CellAtPos;
-  using TMCColorPanel::FRadius;
-  using TMCColorPanel::GetBlacknessRect;
-  using TMCColorPanel::GetCellColor;
-  using TMCColorPanel::KeyDown;
-  using TMCColorPanel::MouseDown;
-  using TMCColorPanel::MouseMove;
-  using TMCColorPanel::MouseUp;
-  using TMCColorPanel::rcPreview;
-  using TMCColorPanel::SelectEdgeOfKind;
-  using TMCColorPanel::SetSelectedCell;
-
-  int CellCount() const { return FColorCells->Count(); }
-  PCell Cell(int i) const { return FColorCells->Cells(i); }
-  int IndexOf(PCell c) const { return c ? FColorCells->IndexOf(c) : -1; }
-  int SelectedIndex() const { return IndexOf(FSelectedCell); }
-  void Select(int i) { SetSelectedCell(i < 0 ? nullptr : Cell(i)); }
-};
 
 struct PanelFixture : ::testing::Test {
   std::unique_ptr<TForm> form;
-  TestPanel* panel = nullptr;
+  PanelAccess* panel = nullptr;
   int changes = 0;
   int selected = 0;
 
@@ -47,7 +25,7 @@ struct PanelFixture : ::testing::Test {
     form = std::make_unique<TForm>(nullptr);
     form->SetBorderStyle(TFormBorderStyle::bsToolWindow);
     form->SetClientSize(140, 230);
-    panel = new TestPanel(form.get());
+    panel = new PanelAccess(form.get());
     panel->SetLeft(10);
     panel->SetTop(10);
     panel->SetParent(form.get());
@@ -68,10 +46,3 @@ struct PanelFixture : ::testing::Test {
   }
   void ResetCounts() { changes = selected = 0; }
 };
-
-constexpr int kFirstHexagon = 40;
-constexpr int kFirstGrey = 167;
-constexpr int kLastCell = 205;
-constexpr int kRed = 16;
-constexpr int kWhite = 39;
-constexpr int kCentre = 103;  // the honeycomb's white centre

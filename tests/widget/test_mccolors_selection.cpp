@@ -7,29 +7,12 @@
 #include <vector>
 
 #include "MCColors.h"
+#include "PanelAccess.h"
+#include "PanelCells.h"
 
 namespace {
 
-// Opens the panel's inner state the way its painting and input code see it.
-class Panel : public TMCColorPanel {
- public:
-  Panel() : TMCColorPanel(nullptr) {}
-  using TMCColorPanel::ApplyBlackness;
-  using TMCColorPanel::bm;
-  using TMCColorPanel::bTracking;
-  using TMCColorPanel::DoSelected;
-  using TMCColorPanel::GetBlacknessRect;
-  using TMCColorPanel::GetCellColor;
-  using TMCColorPanel::GetHexagonPoints;
-  using TMCColorPanel::GetSelectedCell;
-  using TMCColorPanel::rcHexagon;
-  using TMCColorPanel::rcPreview;
-  using TMCColorPanel::SetSelectedCell;
-
-  int CellCount() const { return FColorCells->Count(); }
-  PCell Cell(int i) const { return FColorCells->Cells(i); }
-  int SelectedIndex() const { return FSelectedCell ? FColorCells->IndexOf(FSelectedCell) : -1; }
-};
+using Panel = PanelAccess;
 
 // Records every event with the state the handler saw when it ran.
 struct Recorder {
@@ -54,9 +37,6 @@ struct Recorder {
 
 std::string Hex(TColor c) { return ToUtf8(ColorToHex(c)); }
 
-constexpr int kFirstHexagon = 40;
-constexpr int kFirstGrey = 167;
-constexpr int kCentre = 103;  // seventh cell of the middle row
 
 }  // namespace
 
@@ -86,13 +66,12 @@ TEST(ColorPanel, ResizeRebuildsTheCellsAndTheBitmapForTheNewSize) {
   EXPECT_EQ(p.GetBlacknessRect(), Rect(190, 101, 195, 188));
 }
 
-TEST(ColorPanel, DarkeningResolvesSystemColoursFirstAndBlacknessZeroLeavesThemAlone) {
+TEST(ColorPanel, DarkeningResolvesSystemColoursFirstAndBlacknessZeroLeavesEveryCellAlone) {
   EXPECT_EQ(DarkenColor(clBtnFace, 30), DarkenColor(ColorToRGB(clBtnFace), 30));
   EXPECT_EQ(DarkenColor(clWindowText, 60), DarkenColor(ColorToRGB(clWindowText), 60));
   Panel p;
-  EXPECT_EQ(p.ApplyBlackness(clBtnFace), clBtnFace);  // not even resolved at 0
+  for (int i = 0; i < p.CellCount(); ++i) EXPECT_EQ(p.GetCellColor(p.Cell(i)), p.Cell(i)->Color) << "cell " << i;
   p.SetBlackness(50);
-  EXPECT_EQ(p.ApplyBlackness(clWhite), 0x808080);
   EXPECT_EQ(p.GetCellColor(p.Cell(kCentre)), 0x808080);
 }
 

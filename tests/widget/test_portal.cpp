@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "Magnifier.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "Portal.h"
 #include "PortalStandIn.h"
@@ -246,10 +247,8 @@ struct WaylandEyedropper : PortalTest {
   std::vector<String> htmlWrites;  // the HTML text after each write that reached it
 
   void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    Application->SetMainForm(form.get());
-    form->Show();
-    QApplication::processEvents();
+    form = OpenMainForm(MainFormRole::ApplicationMain);
+    ASSERT_TRUE(WaitExposed(form));
     form->UpDownR->SetPosition(1);
     form->UpDownG->SetPosition(2);
     form->UpDownB->SetPosition(3);
@@ -258,9 +257,7 @@ struct WaylandEyedropper : PortalTest {
   void TearDown() override {
     if (!form) return;
     form->HexOutEdit->OnChange = nullptr;
-    Application->SetMainForm(nullptr);
-    form->Close();
-    form.reset();
+    CloseMainForm(form);
   }
   void Press() { QTest::mousePress(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }
   void Release() { QTest::mouseRelease(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "soak_support.h"
 
@@ -29,9 +30,8 @@ void OpenAndClose(const std::function<void()>& open) {
 }
 
 TEST(Soak, OpeningAndClosingTheSecondaryWindowsDoesNotGrowMemory) {
-  auto form = std::make_unique<TMainForm>(nullptr);
-  form->Show();
-  QApplication::processEvents();
+  auto form = OpenMainForm();
+  ASSERT_TRUE(WaitExposed(form));
   TMainForm* f = form.get();
   const std::function<void()> windows[] = {
       [f] { f->ColorBtn2Click(f->ColorBtn2); },
@@ -52,7 +52,7 @@ TEST(Soak, OpeningAndClosingTheSecondaryWindowsDoesNotGrowMemory) {
   if (kJudgeMemory) {
     EXPECT_LT(growth, 256) << "kB";
   }
-  form->Close();
+  CloseMainForm(form);
 }
 
 }  // namespace

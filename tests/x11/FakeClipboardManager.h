@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "X11Support.h"
+
 class FakeClipboardManager {
  public:
   enum class Answer { Saves, NeverAnswers, Refuses };
@@ -23,12 +25,12 @@ class FakeClipboardManager {
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    manager_ = Atom("CLIPBOARD_MANAGER");
-    clipboard_ = Atom("CLIPBOARD");
-    saveTargets_ = Atom("SAVE_TARGETS");
-    utf8_ = Atom("UTF8_STRING");
-    targets_ = Atom("TARGETS");
-    property_ = Atom("FAKE_MANAGER_DATA");
+    manager_ = InternAtom(c_, "CLIPBOARD_MANAGER");
+    clipboard_ = InternAtom(c_, "CLIPBOARD");
+    saveTargets_ = InternAtom(c_, "SAVE_TARGETS");
+    utf8_ = InternAtom(c_, "UTF8_STRING");
+    targets_ = InternAtom(c_, "TARGETS");
+    property_ = InternAtom(c_, "FAKE_MANAGER_DATA");
     xcb_set_selection_owner(c_, window_, manager_, XCB_CURRENT_TIME);
     xcb_flush(c_);
     thread_ = std::thread([this] { Run(); });
@@ -49,12 +51,6 @@ class FakeClipboardManager {
   std::string Text() const { return text_; }
 
  private:
-  xcb_atom_t Atom(const char* name) {
-    auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : 0;
-    std::free(r);
-    return a;
-  }
   void Notify(const xcb_selection_request_event_t* req, xcb_atom_t property) {
     xcb_selection_notify_event_t n{};
     n.response_type = XCB_SELECTION_NOTIFY;

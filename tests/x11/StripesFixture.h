@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "QtHost_p.h"
 #include "X11Support.h"
@@ -16,21 +17,17 @@ inline constexpr TColor kStripes[3] = {RGB(10, 200, 30), RGB(250, 128, 5), RGB(1
 inline constexpr int kStripeWidth = 100, kStripeHeight = 120;
 inline constexpr int kStripesLeft = 20, kStripesTop = 20;  // screen position of the other program's window
 
-struct MainFormBesideStripes : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct MainFormBesideStripes : MainFormFixture {
   KnownColoursWindow other;
 
   void SetUp() override {
     ASSERT_TRUE(other.Show(kStripes, kStripeWidth, kStripeHeight, kStripesLeft, kStripesTop));
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     Settle();
   }
   void TearDown() override {
     Xdotool({"mouseup", "1"});
-    if (form) form->Close();
-    form.reset();
+    MainFormFixture::TearDown();
   }
 
   static void MoveTo(int x, int y) { Xdotool({"mousemove", QString::number(x), QString::number(y)}); }

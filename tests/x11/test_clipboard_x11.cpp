@@ -21,30 +21,16 @@
 #include <optional>
 #include <thread>
 
+#include "ClipboardReadBack.h"
 #include "FakeClipboardManager.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
 
 namespace {
 
-QString Paste(const char* target = nullptr) {
-  QStringList args{"-o", "-selection", "clipboard"};
-  if (target) args << "-t" << target;
-  return QString::fromUtf8(RunTool("xclip", args));
-}
-
-struct ClipboardX11 : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
-  void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
-  }
-  void TearDown() override {
-    form->Close();
-    form.reset();
-  }
+struct ClipboardX11 : MainFormFixture {
   void SetRGB(int r, int g, int b) {
     form->UpDownR->SetPosition(r);
     form->UpDownG->SetPosition(g);
@@ -250,19 +236,11 @@ qint64 CopyAndCloseTheRealProgram(const char* what) {
   return ms;
 }
 
-// Keepers that still run; one that ended but was not yet reaped by whatever
-// adopted it does not count.
-QString Keepers() {
-  QStringList live;
-  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile stat("/proc/" + pid + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0 || !line.contains("(velmora-clipkee)")) continue;
-    if (line.mid(close + 2, 1) != "Z") live << pid;
-  }
-  return live.join(' ');
+// Takes the clipboard from whoever serves it and waits for the keepers to end.
+void TakeTheClipboardBack() {
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+  for (int i = 0; i < 50 && !Keepers().isEmpty(); ++i) Settle(100);
+  EXPECT_TRUE(Keepers().isEmpty());
 }
 
 // With no clipboard manager running, the text stays on the clipboard.
@@ -275,9 +253,7 @@ TEST(ClipboardAfterExit, CopyOutlivesTheProgramWithoutAManager) {
 
   // The keeper ends by itself once another program takes the clipboard.
   EXPECT_FALSE(Keepers().isEmpty());
-  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
-  for (int i = 0; i < 50 && !Keepers().isEmpty(); ++i) Settle(100);
-  EXPECT_TRUE(Keepers().isEmpty());
+  TakeTheClipboardBack();
   EXPECT_EQ(Paste(), "other");
 }
 
@@ -291,13 +267,6 @@ TEST(ClipboardAfterExit, CopyGoesToARunningManager) {
   EXPECT_TRUE(manager.Saved());
   EXPECT_EQ(manager.Text(), "#000000");
   EXPECT_EQ(Paste("UTF8_STRING"), "#000000");
-  EXPECT_TRUE(Keepers().isEmpty());
-}
-
-// Takes the clipboard from whoever serves it and waits for the keepers to end.
-void TakeTheClipboardBack() {
-  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
-  for (int i = 0; i < 50 && !Keepers().isEmpty(); ++i) Settle(100);
   EXPECT_TRUE(Keepers().isEmpty());
 }
 

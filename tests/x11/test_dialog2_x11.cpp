@@ -8,22 +8,17 @@
 
 #include "../widget/test_dialogs_support.h"
 #include "MCColors.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
+#include "PanelAccess.h"
+#include "PanelCells.h"
 #include "U_about.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
 
 namespace {
 
-// Opens a default panel's cells: the dialog's panel has the same layout.
-class CellProbe : public TMCColorPanel {
- public:
-  CellProbe() : TMCColorPanel(nullptr) {}
-  using TMCColorPanel::GetCellColor;
-  PCell Cell(int i) const { return FColorCells->Cells(i); }
-};
-
-constexpr int kHoneycombCell = 40 + 30;  // a cell of the honeycomb, away from white at its centre
+constexpr int kHoneycombCell = kFirstHexagon + 30;  // a cell of the honeycomb, away from white at its centre
 
 void ClickAt(TPoint screen) {
   Xdotool({"mousemove", QString::number(screen.X), QString::number(screen.Y), "click", "1"});
@@ -31,26 +26,18 @@ void ClickAt(TPoint screen) {
 
 TPoint Middle(const TControl* c) { return c->ClientToScreen(Point(c->Width() / 2, c->Height() / 2)); }
 
-struct Dialog2X11 : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct Dialog2X11 : MainFormFixture {
   TPoint origin;
+  Dialog2X11() : MainFormFixture(MainFormRole::ApplicationMain) {}
   void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    Application->SetMainForm(form.get());
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     Settle();
     origin = form->ClientToScreen(Point(0, 0));
-  }
-  void TearDown() override {
-    Application->SetMainForm(nullptr);
-    form->Close();
-    form.reset();
   }
 };
 
 TEST_F(Dialog2X11, PickingACellAndOkShowsItsColourInTheMainWindow) {
-  CellProbe probe;
+  PanelAccess probe;  // a default panel: the dialog's panel has the same layout
   const PCell cell = probe.Cell(kHoneycombCell);
   ASSERT_EQ(cell->ck, ckHexagon);
   const TColor picked = probe.GetCellColor(cell);

@@ -22,6 +22,7 @@
 
 #include "../widget/test_dialogs_support.h"
 #include "Dialogs.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
@@ -166,22 +167,14 @@ WId ActiveWindow() {
 void ClickAt(TPoint p) { Xdotool({"mousemove", QString::number(p.X), QString::number(p.Y), "click", "1"}); }
 TPoint Middle(const TControl* c) { return c->ClientToScreen(Point(c->Width() / 2, c->Height() / 2)); }
 
-struct MainWindowFixture : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct MainWindowFixture : MainFormFixture {
   WId main = 0;
+  MainWindowFixture() : MainFormFixture(MainFormRole::ApplicationMain) {}
   void SetUp() override {
     ASSERT_EQ(WindowManagerRuns(), WindowManagerExpected()) << "the display is not as the tier set it up";
-    form = std::make_unique<TMainForm>(nullptr);
-    Application->SetMainForm(form.get());
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     Settle();
     main = WidgetOf(form)->winId();
-  }
-  void TearDown() override {
-    Application->SetMainForm(nullptr);
-    form->Close();
-    form.reset();
   }
 };
 
@@ -373,21 +366,14 @@ TEST_F(MainWindowFrame, EyedropperOverAnotherProgramsFramedWindowGivesItsColour)
 
 // ---- a window manager that never answers -----------------------------------------
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(r);
-  return atom;
-}
-
 // One that says it runs and answers frame requests, but never does: the window
 // shows all the same, after a bounded wait, placed as with no frame.
 TEST(SilentWindowManager, WindowShowsPlacedAsWithoutAFrame) {
   if (WindowManagerExpected()) GTEST_SKIP() << "a real window manager has the screen";
   xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK"), supported = Atom(c, "_NET_SUPPORTED");
-  const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t check = InternAtom(c, "_NET_SUPPORTING_WM_CHECK"), supported = InternAtom(c, "_NET_SUPPORTED");
+  const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
   const xcb_window_t claim = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, claim, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Magnifier.h"
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
 #include "X11Support.h"
@@ -45,8 +46,7 @@ struct Rect4 {
   bool Intersects(int l, int t, int r, int b) const { return x <= r && l < x + w && y <= b && t < y + h; }
 };
 
-struct Aim : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct Aim : MainFormFixture {
   std::vector<std::unique_ptr<QProcess>> others;
   QTemporaryDir dir;
   int W = 0, H = 0;  // the screen, physical pixels
@@ -78,9 +78,7 @@ struct Aim : ::testing::Test {
     ShowPicture("ramp-top-right", kRampSize, RampAt, W - kRampSize, 0);
     ShowPicture("ramp-bottom-left", kRampSize, RampAt, 0, H - kRampSize);
     ShowPicture("ramp-bottom-right", kRampSize, RampAt, W - kRampSize, H - kRampSize);
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     Settle();
     const QImage shot = Screenshot();
     ASSERT_EQ(PixelAt(shot, 0, 0), clBlack) << "the board is not in the corner";
@@ -90,8 +88,7 @@ struct Aim : ::testing::Test {
   }
   void TearDown() override {
     Xdotool({"mouseup", "1"});
-    if (form) form->Close();
-    form.reset();
+    MainFormFixture::TearDown();
     for (auto& p : others) {
       p->kill();
       p->waitForFinished();

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
 #include "QtHost_p.h"
@@ -16,19 +17,12 @@ constexpr int kBarLeft = 278;                   // client x of each bar's first 
 constexpr int kBarTop[3] = {25, 57, 89};        // client y of the red, green and blue bars
 constexpr int kBarHeight = 7;
 
-struct MainWindowX11 : ::testing::Test {
-  std::unique_ptr<TMainForm> form;
+struct MainWindowX11 : MainFormFixture {
   TPoint origin;
   void SetUp() override {
-    form = std::make_unique<TMainForm>(nullptr);
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
     Settle();
     origin = form->ClientToScreen(Point(0, 0));
-  }
-  void TearDown() override {
-    form->Close();
-    form.reset();
   }
   TColor At(const QImage& shot, int x, int y) const { return PixelAt(shot, origin.X + x, origin.Y + y); }
 

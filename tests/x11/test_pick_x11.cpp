@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "ClipboardReadBack.h"
 #include "ColorText.h"
 #include "FakeClipboardManager.h"
 #include "X11Support.h"
@@ -22,20 +23,6 @@ const TColor kStripes[3] = {RGB(60, 120, 180), RGB(200, 30, 90), RGB(10, 250, 12
 std::string Html(TColor c) {
   const auto v = static_cast<DWORD>(c);
   return ToUtf8(ColorFormText(TColorForm::Html, GetRValue(v), GetGValue(v), GetBValue(v)));
-}
-
-QString Paste() { return QString::fromUtf8(RunTool("xclip", {"-o", "-selection", "clipboard"})); }
-
-QString Keepers() {
-  QStringList live;
-  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile stat("/proc/" + pid + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    if (close >= 0 && line.contains("(velmora-clipkee)") && line.mid(close + 2, 1) != "Z") live << pid;
-  }
-  return live.join(' ');
 }
 
 // A connection of the test's own: probes the grabs, and keeps a window of

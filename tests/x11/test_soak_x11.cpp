@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
 #include "X11Support.h"
@@ -31,9 +32,8 @@ TEST(Soak, TenThousandEyedropperTicksHoldOneContextAndDoNotGrowMemory) {
   target.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
 
-  auto form = std::make_unique<TMainForm>(nullptr);
-  form->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+  auto form = OpenMainForm();
+  ASSERT_TRUE(WaitExposed(form));
   const TPoint picture = form->Image1->ClientToScreen(Point(32, 19));
   Xdotool({"mousemove", QString::number(picture.X), QString::number(picture.Y), "mousedown", "1"});
   Settle(100);

@@ -1,11 +1,10 @@
-// The canvas figures, edges, text and regions the hexagon panel draws and
-// hit-tests with: pixel coverage as Windows gives it.
+// The layer's canvas: the figures, edges and text the controls draw with,
+// each pixel covered as Windows covers it.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Graphics.h"
-#include "Regions.h"
 
 namespace {
 

@@ -1,0 +1,59 @@
+// The main window as the tests and benchmarks start it: made, shown and its
+// first events handled; in the tests also waited for until the window system
+// shows it, and closed and freed after each test.
+#pragma once
+
+#include <memory>
+
+#include "OstrelMain.h"
+
+// Whether the window is also the application's main form: modal windows and
+// message boxes then stand over it and the eyedropper captures the mouse
+// through it, and closing it ends the application.
+enum class MainFormRole { Window, ApplicationMain };
+
+inline std::unique_ptr<TMainForm> OpenMainForm(MainFormRole role = MainFormRole::Window) {
+  auto form = std::make_unique<TMainForm>(nullptr);
+  if (role == MainFormRole::ApplicationMain) Application->SetMainForm(form.get());
+  form->Show();
+  Application->ProcessMessages();
+  return form;
+}
+
+// Closes and frees the window (once more when a test closed it already); the
+// application's main form is let go first, so its closing does not end the run.
+inline void CloseMainForm(std::unique_ptr<TMainForm>& form) {
+  if (!form) return;
+  if (Application->MainForm() == form.get()) Application->SetMainForm(nullptr);
+  form->Close();
+  form.reset();
+}
+
+// The tests link QtTest and GoogleTest; the benchmarks link neither.
+#if defined(QT_TESTLIB_LIB)
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "QtHost_p.h"
+
+inline bool WaitExposed(const std::unique_ptr<TMainForm>& form) {
+  return QTest::qWaitForWindowExposed(WidgetOf(form));
+}
+
+// A fixture of its own: a derived SetUp calls this one first, as
+// ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp()).
+struct MainFormFixture : ::testing::Test {
+  std::unique_ptr<TMainForm> form;
+
+  explicit MainFormFixture(MainFormRole role = MainFormRole::Window) : role_(role) {}
+  void SetUp() override {
+    form = OpenMainForm(role_);
+    ASSERT_TRUE(WaitExposed(form)) << "the main window was never shown";
+  }
+  void TearDown() override { CloseMainForm(form); }
+
+ private:
+  MainFormRole role_;
+};
+#endif

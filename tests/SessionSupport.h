@@ -1,0 +1,77 @@
+// What the tests in a headless desktop session of their own (tests/wayland,
+// tests/gnome) share: the session's settings, waiting with the event loop
+// turning, the session's tools run on its Wayland display, and the clipboard
+// read back as another program reads it.
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+#include <string>
+
+inline QString SessionVar(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+// Waits, with the event loop turning, until `done` holds; false when it never did within `ms`.
+inline bool Eventually(const std::function<bool()>& done, int ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QTest::qWait(50);
+  }
+  return true;
+}
+
+// Runs a tool on the session's Wayland display to its end (at most `ms`),
+// the event loop turning meanwhile; its standard output, and through `code`
+// its exit code (-1 when it did not start, crashed or was ended for taking too long).
+inline QByteArray SessionTool(const QString& waylandDisplay, const QString& program, const QStringList& args,
+                              int* code = nullptr, int ms = 10000) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("WAYLAND_DISPLAY", waylandDisplay);
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  if (!p.waitForStarted(5000)) {
+    if (code) *code = -1;
+    return {};
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while (p.state() != QProcess::NotRunning && clock.elapsed() < ms) {
+    p.waitForFinished(20);
+    QTest::qWait(5);
+  }
+  if (p.state() != QProcess::NotRunning) {
+    p.kill();
+    p.waitForFinished();
+    if (code) *code = -1;
+    return {};
+  }
+  if (code) *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return p.readAllStandardOutput();
+}
+
+// The clipboard's text as another program of the session reads it; `ok` false when it holds none.
+inline QString SessionPaste(const QString& waylandDisplay, bool* ok = nullptr) {
+  int code = 0;
+  const QByteArray text =
+      SessionTool(waylandDisplay, "wl-paste", {"--no-newline", "--type", "text/plain;charset=utf-8"}, &code, 5000);
+  if (ok) *ok = code == 0;
+  return QString::fromUtf8(text);
+}
+
+// The clipboard's text once it holds some, waiting at most 5 s; empty when it never did.
+inline std::string CopiedText(const QString& waylandDisplay) {
+  QString text;
+  Eventually([&] {
+    bool ok = false;
+    text = SessionPaste(waylandDisplay, &ok);
+    return ok && !text.isEmpty();
+  }, 5000);
+  return text.toStdString();
+}

@@ -1,0 +1,31 @@
+# What the session scripts share (tests/wayland/session.sh,
+# tests/wayland/real_portal.sh, tests/gnome/session.sh), sourced by each: a
+# private run folder whose background processes are stopped, last started
+# first, and the folder removed at exit; and questions to a private bus.
+
+# Makes the run folder (mode 700) from a mktemp template as run_dir and sets
+# the clean-up at exit; each background process started adds its "$!" to pids.
+session_begin() {  # template
+  run_dir=$(mktemp -d "$1")
+  chmod 700 "$run_dir"
+  pids=()
+  trap session_end EXIT
+}
+session_end() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$run_dir"
+}
+
+# Whether a name has an owner on the bus at an address.
+bus_has_name() {  # address name
+  DBUS_SESSION_BUS_ADDRESS=$1 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.NameHasOwner "$2" 2>/dev/null | grep -q true
+}
+
+# Whether the desktop portal on the bus at an address offers its Screenshot
+# interface at version 2 or later.
+portal_has_screenshot() {  # address
+  DBUS_SESSION_BUS_ADDRESS=$1 gdbus call --session -d org.freedesktop.portal.Desktop -o /org/freedesktop/portal/desktop \
+    -m org.freedesktop.DBus.Properties.Get org.freedesktop.portal.Screenshot version 2>/dev/null | grep -q "uint32 [2-9]"
+}
