@@ -14,7 +14,8 @@
 #include "Types.h"
 
 // Resolves a system colour, then takes Percent of every channel away but
-// never lets one fall below 1.
+// never lets one fall below 1. The panel itself darkens its plain cell
+// colours through the model; this stays for callers holding system colours.
 TColor DarkenColor(TColor Color, int Percent);
 
 class TMCColorPanel : public TWinControl {
