@@ -1,0 +1,114 @@
+// Starting the clipboard keeper, which serves the copy on X11 after the
+// program has gone (clipkeeper/).
+#include "ClipboardKeeper_p.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "Clipboard.h"
+
+std::string KeeperPath() {
+  const QString dir = QCoreApplication::applicationDirPath();
+  for (const QString& folder : {dir + QStringLiteral("/" VELMORA_KEEPER_FROM_BINDIR), dir}) {
+    const QString path = QDir::cleanPath(folder + QStringLiteral("/velmora-clipkeeper"));
+    if (QFileInfo(path).isExecutable()) return path.toStdString();
+  }
+  return {};
+}
+
+namespace {
+
+constexpr int kKeeperReadyMs = 3000;  // the longest the exit waits for the keeper to own the clipboard
+
+void ReportKeeperFailure(const std::string& path, const char* what) {
+  if (path.empty())
+    std::fprintf(stderr, "velmora: no clipboard keeper was found; the copy ends with the program\n");
+  else
+    std::fprintf(stderr, "velmora: the clipboard keeper %s %s; the copy ends with the program\n", path.c_str(), what);
+}
+
+// Writes all of `data` into a pipe whose reader may be gone: a keeper that
+// never started must not take this process down with SIGPIPE.
+bool WriteAllIgnoringSigpipe(int fd, const char* data, size_t size) {
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  bool ok = true;
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  if (!ok && errno == EPIPE) {
+    // The signal the failed write raised is pending on this thread: take it
+    // before the mask goes back.
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return ok;
+}
+
+}  // namespace
+
+// Starts the keeper detached from this process, hands it the text through a
+// pipe and waits (boundedly) until it owns the clipboard.
+bool HandTextToKeeper(const std::string& path, const std::string& utf8) {
+  if (path.empty() || access(path.c_str(), X_OK) != 0) {
+    ReportKeeperFailure(path, "cannot be run");
+    return false;
+  }
+  int in[2], ready[2];
+  if (pipe2(in, O_CLOEXEC) != 0) {
+    ReportKeeperFailure(path, "could not be started");
+    return false;
+  }
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    close(in[0]);
+    close(in[1]);
+    ReportKeeperFailure(path, "could not be started");
+    return false;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    // Only async-signal-safe calls from here to exec.
+    setsid();
+    if (fork() != 0) _exit(0);  // the keeper is re-parented, never our zombie
+    dup2(in[0], STDIN_FILENO);
+    dup2(ready[1], STDOUT_FILENO);
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(ready[1]);
+  bool owned = false;
+  if (child > 0) {
+    const bool written = WriteAllIgnoringSigpipe(in[1], utf8.data(), utf8.size());
+    close(in[1]);
+    waitpid(child, nullptr, 0);
+    pollfd pfd{ready[0], POLLIN, 0};
+    char byte = 0;
+    owned = written && poll(&pfd, 1, kKeeperReadyMs) > 0 && read(ready[0], &byte, 1) == 1;
+  } else {
+    close(in[1]);
+  }
+  close(ready[0]);
+  if (!owned) ReportKeeperFailure(path, child > 0 ? "did not take the clipboard" : "could not be started");
+  return owned;
+}
