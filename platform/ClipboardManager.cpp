@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "XAtoms_p.h"
+#include "XScreens_p.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ ManagerHandOver HandClipboardToManager(xcb_connection_t* c, int boundMs) {
   const xcb_atom_t clipboard = InternAtom(c, "CLIPBOARD");
   const xcb_window_t ours = SelectionOwner(c, clipboard);
 
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_screen_t* screen = ScreenOf(c, 0);
   const xcb_window_t window = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../XAtoms_p.h"
+#include "../XScreens_p.h"
 
 namespace {
 
@@ -46,9 +47,7 @@ int main() {
   int screenNumber = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(c)) return 1;
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-  const xcb_screen_t* screen = it.data;
+  const xcb_screen_t* screen = ScreenOf(c, screenNumber);
   if (!screen) return 1;
 
   const xcb_window_t window = xcb_generate_id(c);
