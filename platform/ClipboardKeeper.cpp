@@ -5,9 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 #include <cstdio>
 
 #include "Clipboard.h"
+#include "PipeWrite_p.h"
 
 std::string KeeperPath() {
   const QString dir = QCoreApplication::applicationDirPath();
@@ -34,35 +33,6 @@ void ReportKeeperFailure(const std::string& path, const char* what) {
     std::fprintf(stderr, "velmora: no clipboard keeper was found; the copy ends with the program\n");
   else
     std::fprintf(stderr, "velmora: the clipboard keeper %s %s; the copy ends with the program\n", path.c_str(), what);
-}
-
-// Writes all of `data` into a pipe whose reader may be gone: a keeper that
-// never started must not take this process down with SIGPIPE.
-bool WriteAllIgnoringSigpipe(int fd, const char* data, size_t size) {
-  sigset_t pipeSignal, previous;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  bool ok = true;
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  if (!ok && errno == EPIPE) {
-    // The signal the failed write raised is pending on this thread: take it
-    // before the mask goes back.
-    const timespec now{0, 0};
-    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return ok;
 }
 
 }  // namespace
@@ -99,7 +69,7 @@ bool HandTextToKeeper(const std::string& path, const std::string& utf8) {
   close(ready[1]);
   bool owned = false;
   if (child > 0) {
-    const bool written = WriteAllIgnoringSigpipe(in[1], utf8.data(), utf8.size());
+    const bool written = WriteAllWithoutSigpipe(in[1], utf8);
     close(in[1]);
     waitpid(child, nullptr, 0);
     pollfd pfd{ready[0], POLLIN, 0};

@@ -8,6 +8,8 @@
 // waits with the text read, and sets it once it gets the keyboard.
 #include "WaylandClipboard_p.h"
 
+#include "PipeWrite_p.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -48,31 +50,14 @@ long MsSince(const timespec& start) {
   return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
-// Writes everything before the deadline, with SIGPIPE ignored meanwhile: a
-// wl-copy that died early must fail the write, not end this program. `fd`
-// does not block.
-bool WriteAll(int fd, std::string_view text, const timespec& start) {
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &previous);
-  bool ok = true;
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      const long left = kWlCopyDoneMs - MsSince(start);
-      pollfd p{fd, POLLOUT, 0};
-      if (left > 0 && poll(&p, 1, static_cast<int>(left)) >= 0) continue;
-    }
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    text.remove_prefix(static_cast<size_t>(n));
+timespec MsAfter(timespec t, int ms) {
+  t.tv_sec += ms / 1000;
+  t.tv_nsec += (ms % 1000) * 1000000L;
+  if (t.tv_nsec >= 1000000000L) {
+    ++t.tv_sec;
+    t.tv_nsec -= 1000000000L;
   }
-  sigaction(SIGPIPE, &previous, nullptr);
-  return ok;
+  return t;
 }
 
 // Bytes of the text still in the pipe, unread by wl-copy.
@@ -131,7 +116,9 @@ bool HandToWlCopy(std::string_view utf8, const char* path) {
   }
   // Our copy of the read end stays open: it tells how much wl-copy has read.
   fcntl(in[1], F_SETFL, O_NONBLOCK);
-  const bool written = WriteAll(in[1], utf8, start);
+  // A wl-copy that died early must fail the write, not end this program.
+  const timespec deadline = MsAfter(start, kWlCopyDoneMs);
+  const bool written = WriteAllWithoutSigpipe(in[1], utf8, &deadline);
   close(in[1]);
 
   // wl-copy's first process ends once the clipboard is its own (0) or once it
