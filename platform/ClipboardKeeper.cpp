@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "Clipboard.h"
 #include "PipeWrite_p.h"
+#include "StartProgram_p.h"
 
 std::string KeeperPath() {
   const QString dir = QCoreApplication::applicationDirPath();
@@ -55,23 +55,20 @@ bool HandTextToKeeper(const std::string& path, const std::string& utf8) {
     ReportKeeperFailure(path, "could not be started");
     return false;
   }
-  const pid_t child = fork();
-  if (child == 0) {
-    // Only async-signal-safe calls from here to exec.
-    setsid();
-    if (fork() != 0) _exit(0);  // the keeper is re-parented, never our zombie
-    dup2(in[0], STDIN_FILENO);
-    dup2(ready[1], STDOUT_FILENO);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const char* const argv[] = {path.c_str(), nullptr};
+  ProgramStart keeper;
+  keeper.path = path.c_str();
+  keeper.argv = argv;
+  keeper.input = in[0];
+  keeper.output = ready[1];
+  keeper.detached = true;
+  const bool started = StartProgram(keeper) == 0;
   close(in[0]);
   close(ready[1]);
   bool owned = false;
-  if (child > 0) {
+  if (started) {
     const bool written = WriteAllWithoutSigpipe(in[1], utf8);
     close(in[1]);
-    waitpid(child, nullptr, 0);
     pollfd pfd{ready[0], POLLIN, 0};
     char byte = 0;
     owned = written && poll(&pfd, 1, kKeeperReadyMs) > 0 && read(ready[0], &byte, 1) == 1;
@@ -79,6 +76,6 @@ bool HandTextToKeeper(const std::string& path, const std::string& utf8) {
     close(in[1]);
   }
   close(ready[0]);
-  if (!owned) ReportKeeperFailure(path, child > 0 ? "did not take the clipboard" : "could not be started");
+  if (!owned) ReportKeeperFailure(path, started ? "did not take the clipboard" : "could not be started");
   return owned;
 }

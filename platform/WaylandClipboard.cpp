@@ -9,11 +9,10 @@
 #include "WaylandClipboard_p.h"
 
 #include "PipeWrite_p.h"
+#include "StartProgram_p.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -21,8 +20,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
-extern char** environ;
 
 namespace {
 
@@ -85,30 +82,17 @@ bool HandToWlCopy(std::string_view utf8, const char* path) {
     ReportGone("no pipe to wl-copy");
     return false;
   }
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, in[0], STDIN_FILENO);
-  // Its background process outlives this one: it must hold none of our outputs open.
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  // A session of its own: the terminal's hang-up or Ctrl+C for this program is not for it.
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   // The type is given, so wl-copy does not guess it by running other programs.
-  char* const argv[] = {const_cast<char*>("wl-copy"), const_cast<char*>("--type"),
-                        const_cast<char*>("text/plain;charset=utf-8"), nullptr};
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, path, &files, &attr, argv, environ);
-  posix_spawn_file_actions_destroy(&files);
-  posix_spawnattr_destroy(&attr);
-  if (spawned != 0) {
+  const char* const argv[] = {"wl-copy", "--type", "text/plain;charset=utf-8", nullptr};
+  ProgramStart wlCopy;
+  wlCopy.path = path;
+  wlCopy.argv = argv;
+  wlCopy.input = in[0];
+  // Its background process outlives this one: it must hold none of our outputs open.
+  wlCopy.quiet = true;
+  wlCopy.defaultSignals = true;
+  const pid_t child = StartProgram(wlCopy);
+  if (child < 0) {
     close(in[0]);
     close(in[1]);
     ReportGone("wl-copy could not be started");
