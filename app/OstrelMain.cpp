@@ -201,10 +201,7 @@ void TMainForm::Timer1Timer(TObject*) {
   const DWORD sample = Magnifier1->Sample(ScreenDC, pos.X, pos.Y, SampleSize());
   if (Image1->Visible()) return;  // a tick after the drag ended
   // An unreadable pixel (CLR_INVALID) names system colour 255, which is black.
-  const auto c = static_cast<DWORD>(ColorToRGB(static_cast<TColor>(sample)));
-  UpDownR->SetPosition(GetRValue(c));
-  UpDownG->SetPosition(GetGValue(c));
-  UpDownB->SetPosition(GetBValue(c));
+  WriteChannels(ColorToRGB(static_cast<TColor>(sample)));
 }
 
 void TMainForm::Image1EndDrag(TObject*, TObject*, int, int) {

@@ -13,17 +13,11 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
+
+#include "XAtoms_p.h"
+#include "XScreens_p.h"
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(r);
-  return a;
-}
 
 xcb_window_t SelectionOwner(xcb_connection_t* c, xcb_atom_t selection) {
   xcb_get_selection_owner_reply_t* r =
@@ -75,12 +69,12 @@ void RunEventsUntil(Done done, int boundMs) {
 }  // namespace
 
 ManagerHandOver HandClipboardToManager(xcb_connection_t* c, int boundMs) {
-  const xcb_atom_t manager = Atom(c, "CLIPBOARD_MANAGER");
+  const xcb_atom_t manager = InternAtom(c, "CLIPBOARD_MANAGER");
   if (manager == XCB_ATOM_NONE || SelectionOwner(c, manager) == XCB_NONE) return ManagerHandOver::NoManager;
-  const xcb_atom_t clipboard = Atom(c, "CLIPBOARD");
+  const xcb_atom_t clipboard = InternAtom(c, "CLIPBOARD");
   const xcb_window_t ours = SelectionOwner(c, clipboard);
 
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_screen_t* screen = ScreenOf(c, 0);
   const xcb_window_t window = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -88,7 +82,7 @@ ManagerHandOver HandClipboardToManager(xcb_connection_t* c, int boundMs) {
   SaveAnswer answer(window, loop);
   QCoreApplication::instance()->installNativeEventFilter(&answer);
   // The property is left unset on a new window: the manager saves every target.
-  xcb_convert_selection(c, window, manager, Atom(c, "SAVE_TARGETS"), Atom(c, "VELMORA_SAVE_TARGETS"),
+  xcb_convert_selection(c, window, manager, InternAtom(c, "SAVE_TARGETS"), InternAtom(c, "VELMORA_SAVE_TARGETS"),
                         XCB_CURRENT_TIME);
   xcb_flush(c);
   // The loop runs the toolkit's events, so it serves the manager's requests
@@ -109,7 +103,7 @@ ManagerHandOver HandClipboardToManager(xcb_connection_t* c, int boundMs) {
 
 uint32_t ToolkitClipboardOwner(xcb_connection_t* c) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  return clipboard && clipboard->ownsClipboard() ? SelectionOwner(c, Atom(c, "CLIPBOARD")) : XCB_NONE;
+  return clipboard && clipboard->ownsClipboard() ? SelectionOwner(c, InternAtom(c, "CLIPBOARD")) : XCB_NONE;
 }
 
 void ReleaseToolkitSelections(xcb_connection_t* c, uint32_t ours, int boundMs) {
@@ -118,7 +112,7 @@ void ReleaseToolkitSelections(xcb_connection_t* c, uint32_t ours, int boundMs) {
   // The primary selection is never handed over: it ends with the program.
   if (clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
   if (!clipboard->ownsClipboard()) return;
-  const xcb_atom_t selection = Atom(c, "CLIPBOARD");
+  const xcb_atom_t selection = InternAtom(c, "CLIPBOARD");
   // Still ours on the server: nobody took it, and giving it up names no owner.
   if (SelectionOwner(c, selection) == ours) {
     clipboard->clear(QClipboard::Clipboard);

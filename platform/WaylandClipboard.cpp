@@ -8,10 +8,11 @@
 // waits with the text read, and sets it once it gets the keyboard.
 #include "WaylandClipboard_p.h"
 
+#include "PipeWrite_p.h"
+#include "StartProgram_p.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -19,8 +20,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
-extern char** environ;
 
 namespace {
 
@@ -48,31 +47,14 @@ long MsSince(const timespec& start) {
   return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
-// Writes everything before the deadline, with SIGPIPE ignored meanwhile: a
-// wl-copy that died early must fail the write, not end this program. `fd`
-// does not block.
-bool WriteAll(int fd, std::string_view text, const timespec& start) {
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &previous);
-  bool ok = true;
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      const long left = kWlCopyDoneMs - MsSince(start);
-      pollfd p{fd, POLLOUT, 0};
-      if (left > 0 && poll(&p, 1, static_cast<int>(left)) >= 0) continue;
-    }
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    text.remove_prefix(static_cast<size_t>(n));
+timespec MsAfter(timespec t, int ms) {
+  t.tv_sec += ms / 1000;
+  t.tv_nsec += (ms % 1000) * 1000000L;
+  if (t.tv_nsec >= 1000000000L) {
+    ++t.tv_sec;
+    t.tv_nsec -= 1000000000L;
   }
-  sigaction(SIGPIPE, &previous, nullptr);
-  return ok;
+  return t;
 }
 
 // Bytes of the text still in the pipe, unread by wl-copy.
@@ -100,30 +82,17 @@ bool HandToWlCopy(std::string_view utf8, const char* path) {
     ReportGone("no pipe to wl-copy");
     return false;
   }
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, in[0], STDIN_FILENO);
-  // Its background process outlives this one: it must hold none of our outputs open.
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  // A session of its own: the terminal's hang-up or Ctrl+C for this program is not for it.
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   // The type is given, so wl-copy does not guess it by running other programs.
-  char* const argv[] = {const_cast<char*>("wl-copy"), const_cast<char*>("--type"),
-                        const_cast<char*>("text/plain;charset=utf-8"), nullptr};
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, path, &files, &attr, argv, environ);
-  posix_spawn_file_actions_destroy(&files);
-  posix_spawnattr_destroy(&attr);
-  if (spawned != 0) {
+  const char* const argv[] = {"wl-copy", "--type", "text/plain;charset=utf-8", nullptr};
+  ProgramStart wlCopy;
+  wlCopy.path = path;
+  wlCopy.argv = argv;
+  wlCopy.input = in[0];
+  // Its background process outlives this one: it must hold none of our outputs open.
+  wlCopy.quiet = true;
+  wlCopy.defaultSignals = true;
+  const pid_t child = StartProgram(wlCopy);
+  if (child < 0) {
     close(in[0]);
     close(in[1]);
     ReportGone("wl-copy could not be started");
@@ -131,7 +100,9 @@ bool HandToWlCopy(std::string_view utf8, const char* path) {
   }
   // Our copy of the read end stays open: it tells how much wl-copy has read.
   fcntl(in[1], F_SETFL, O_NONBLOCK);
-  const bool written = WriteAll(in[1], utf8, start);
+  // A wl-copy that died early must fail the write, not end this program.
+  const timespec deadline = MsAfter(start, kWlCopyDoneMs);
+  const bool written = WriteAllWithoutSigpipe(in[1], utf8, &deadline);
   close(in[1]);
 
   // wl-copy's first process ends once the clipboard is its own (0) or once it

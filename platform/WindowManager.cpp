@@ -8,6 +8,7 @@
 #include "WindowManager_p.h"
 
 #include "WinApi_p.h"
+#include "XAtoms_p.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -55,13 +56,9 @@ const Atoms& AtomsOf(xcb_connection_t* c) {
                          "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS"};
   xcb_atom_t* targets[] = {&atoms.supportingWmCheck, &atoms.supported, &atoms.requestFrameExtents, &atoms.frameExtents,
                          &atoms.motifHints};
-  xcb_intern_atom_cookie_t cookies[std::size(names)];
-  for (size_t i = 0; i < std::size(names); ++i)
-    cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
-  for (size_t i = 0; i < std::size(names); ++i) {
-    std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> r(xcb_intern_atom_reply(c, cookies[i], nullptr));
-    *targets[i] = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-  }
+  xcb_atom_t found[std::size(names)];
+  InternAtoms(c, names, std::size(names), found);
+  for (size_t i = 0; i < std::size(names); ++i) *targets[i] = found[i];
   interned = c;
   return atoms;
 }

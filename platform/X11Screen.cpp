@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "WinApi_p.h"
+#include "XScreens_p.h"
 
 // Last: Xlib's macros would clash with the toolkit's headers. Only its
 // display's name is taken (a macro), nothing is linked.
@@ -103,13 +104,11 @@ class X11ScreenReader : public IScreenReader {
       ownTried_ = true;
       int screenNumber = 0;
       xcb_connection_t* own = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
-      xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(own));
-      for (int i = 0; i < screenNumber && s.rem; ++i) xcb_screen_next(&s);
-      if (xcb_connection_has_error(own) || !s.rem) {
-        xcb_disconnect(own);
-      } else {
+      if (const xcb_screen_t* screen = ScreenOf(own, screenNumber)) {
         own_ = own;
-        ownRoot_ = s.data->root;
+        ownRoot_ = screen->root;
+      } else {
+        xcb_disconnect(own);
       }
     }
     if (!own_) return c_;
@@ -148,7 +147,7 @@ namespace {
 const xcb_screen_t* ToolkitX11Screen(xcb_connection_t** connection) {
   xcb_connection_t* c = ToolkitX11Connection();
   if (connection) *connection = c;
-  return c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
+  return ScreenOf(c, 0);
 }
 }  // namespace
 

@@ -5,10 +5,10 @@ and DelphiColors@2x.png, the same chart drawn twice as large for scaled screens.
 The lines, fills and swatches are laid down pixel by pixel here; ImageMagick
 renders only the texts (Tahoma from fonts-wine), which are then copied in.
 Run it after changing the chart; the PNG is committed."""
-import struct
 import subprocess
 import sys
-import zlib
+
+import png
 
 WIDTH, HEIGHT = 406, 485
 FONT_DIR = "/usr/share/wine/fonts"
@@ -147,23 +147,10 @@ def build(k=1):
     return img
 
 
-def write_png(path, img):
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in img)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", len(img[0]), len(img), 8, 2, 0, 0, 0)  # 8 bits, RGB
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
-
-
 if __name__ == "__main__":
     here = __file__.rsplit("/", 1)[0]
     if len(sys.argv) > 1:
-        write_png(sys.argv[1], build())
+        png.write(sys.argv[1], build())
     else:
-        write_png(here + "/DelphiColors.png", build())
-        write_png(here + "/DelphiColors@2x.png", build(2))  # for screens scaled 2 times
+        png.write(here + "/DelphiColors.png", build())
+        png.write(here + "/DelphiColors@2x.png", build(2))  # for screens scaled 2 times

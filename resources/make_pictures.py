@@ -6,8 +6,7 @@ the left to the full channel on the right. The program carries it at 16, 32
 and 48 pixels; the desktop's icon theme gets it at 16 to 256 pixels and as an
 SVG. Run it after changing a picture's description here; the files are
 committed, so the build needs no Python."""
-import struct
-import zlib
+import png
 
 # The eyedropper, 32 x 32: '#' black, 'o' glass, '~' ink in the tip, '.' transparent.
 # Rows 0-3 and 28-31 are empty. The cursor of the same name is this outline in black and white.
@@ -40,18 +39,8 @@ PIPETTE = {
 COLOURS = {"#": (24, 24, 24, 255), "o": (214, 236, 255, 255), "~": (40, 110, 220, 255), ".": (0, 0, 0, 0)}
 
 
-def png(path, width, height, pixel):
-    rows = b"".join(
-        b"\x00" + b"".join(struct.pack("BBBB", *pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(rows, 9)))
-        f.write(chunk(b"IEND", b""))
+def picture(path, width, height, pixel):
+    png.write(path, [[pixel(x, y) for x in range(width)] for y in range(height)])
 
 
 def bands(size):
@@ -143,7 +132,7 @@ def pipette(size):
 
 
 for size in (16, 32, 48, 64, 128, 256):
-    png(f"icon{size}.png", size, size, icon(size))
+    picture(f"icon{size}.png", size, size, icon(size))
 svg("icon.svg")
-png("eyedropper.png", 32, 32, lambda x, y: COLOURS[PIPETTE.get(y, "." * 32)[x]])
-png("eyedropper@2x.png", 64, 64, pipette(64))
+picture("eyedropper.png", 32, 32, lambda x, y: COLOURS[PIPETTE.get(y, "." * 32)[x]])
+picture("eyedropper@2x.png", 64, 64, pipette(64))

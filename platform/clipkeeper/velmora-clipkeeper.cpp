@@ -10,15 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "../XAtoms_p.h"
+#include "../XScreens_p.h"
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(r);
-  return a;
-}
+namespace {
 
 std::string ReadAll(int fd) {
   std::string text;
@@ -52,9 +47,7 @@ int main() {
   int screenNumber = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(c)) return 1;
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-  const xcb_screen_t* screen = it.data;
+  const xcb_screen_t* screen = ScreenOf(c, screenNumber);
   if (!screen) return 1;
 
   const xcb_window_t window = xcb_generate_id(c);
@@ -62,9 +55,10 @@ int main() {
   xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
 
-  const xcb_atom_t clipboard = Atom(c, "CLIPBOARD"), targets = Atom(c, "TARGETS"), utf8 = Atom(c, "UTF8_STRING"),
-                   textAtom = Atom(c, "TEXT"), mimeUtf8 = Atom(c, "text/plain;charset=utf-8"),
-                   mimePlain = Atom(c, "text/plain"), timestampAtom = Atom(c, "TIMESTAMP");
+  const xcb_atom_t clipboard = InternAtom(c, "CLIPBOARD"), targets = InternAtom(c, "TARGETS"),
+                   utf8 = InternAtom(c, "UTF8_STRING"), textAtom = InternAtom(c, "TEXT"),
+                   mimeUtf8 = InternAtom(c, "text/plain;charset=utf-8"), mimePlain = InternAtom(c, "text/plain"),
+                   timestampAtom = InternAtom(c, "TIMESTAMP");
 
   // A real server time for the ownership: the time of a property change of our own.
   xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
