@@ -29,7 +29,7 @@
 #include "MCColors.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

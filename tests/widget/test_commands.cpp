@@ -11,7 +11,7 @@
 #include "MCColors.h"
 #include "OstrelMain.h"
 #include "test_dialogs_support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "MCColorDialog.h"
 #include "MCColors.h"
 #include "test_dialogs_support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

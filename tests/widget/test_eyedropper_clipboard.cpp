@@ -20,7 +20,7 @@
 #include "Clipboard.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

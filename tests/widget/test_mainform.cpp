@@ -11,8 +11,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "ControlHost_p.h"
 #include "OstrelMain.h"
-#include "QtHost_p.h"
+#include "ProgramIcon_p.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "Forms.h"
 #include "MCColors.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 class TestPanel : public TMCColorPanel {
  public:

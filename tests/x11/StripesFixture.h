@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "OstrelMain.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 #include "X11Support.h"
 
 inline constexpr TColor kStripes[3] = {RGB(10, 200, 30), RGB(250, 128, 5), RGB(1, 2, 3)};

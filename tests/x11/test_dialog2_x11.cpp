@@ -11,7 +11,7 @@
 #include "OstrelMain.h"
 #include "U_about.h"
 #include "X11Support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "Dialogs.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "OstrelMain.h"
 #include "X11Support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 
