@@ -1,5 +1,5 @@
-// Layer-internal: the rasteriser. Single logical pixels, spans and lines of a
-// surface at any scale, as the canvas and the blits plot them.
+// Layer-internal: the rasteriser. Single logical pixels, spans and lines of
+// a surface at any scale, as the canvas and the frames plot them.
 #pragma once
 
 #include <QImage>
@@ -11,7 +11,6 @@
 
 #include "DeviceContext_p.h"
 #include "Types.h"
-
 
 inline constexpr QRgb kRgbMask = 0x00FFFFFF;
 
