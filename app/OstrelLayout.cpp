@@ -1,5 +1,6 @@
 // The main window's stored layout: every component in creation order, at 96 DPI.
 // Where two windowed controls overlap, the later one lies above the earlier.
+#include "Layout.h"
 #include "OstrelMain.h"
 
 namespace {

@@ -58,6 +58,7 @@ int RunPick(const TCommandLine& Options) {
     o.Average = Options.Average;
     o.Magnifier = Options.Magnifier;
     o.MagnifierText = MagnifierText;
+    o.Cursor = u"eye_dropper1";
     outcome = PickFromX11Screen(o);
   }
   switch (outcome.End) {

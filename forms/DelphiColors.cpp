@@ -1,5 +1,7 @@
 #include "DelphiColors.h"
 
+#include "Layout.h"
+
 namespace {
 
 void Chart(TForm* f, TComponent* c) {

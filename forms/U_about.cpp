@@ -1,5 +1,6 @@
 #include "U_about.h"
 
+#include "Layout.h"
 #include "ShellApi.h"
 #include "SourcePage.h"
 

@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <QToolTip>
 
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 #include "Window_p.h"
 
 // ---- helpers shared by the layer ------------------------------------------
@@ -152,11 +152,12 @@ LRESULT DialogCodeFor(Word key) {
   }
 }
 
+}  // namespace
+
 TWinControl* TopLevelOf(TWinControl* c) {
   while (c->Parent()) c = c->Parent();
   return c;
 }
-}  // namespace
 
 // A navigation key the control does not keep is first offered to its window
 // as a dialog key (focus moves, default and cancel buttons); the control sees

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
+#include "Fonts_p.h"
 #include "WinApi_p.h"
 #include "Window_p.h"
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Program.h"
+
 namespace {
 
 std::string Env(const char* name) {
@@ -103,7 +105,7 @@ void DuringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
         why = (display ? "no display: " : "the toolkit cannot start: ") + m.second.toStdString();
     }
     if (why.empty()) why = "the toolkit cannot start: " + message.section(QLatin1Char('\n'), 0, 0).toStdString();
-    std::fprintf(stderr, "velmora: %s\n", why.c_str());
+    std::fprintf(stderr, "%s: %s\n", Program().Name.c_str(), why.c_str());
     std::fflush(stderr);
     _exit(2);
   }

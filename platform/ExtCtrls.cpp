@@ -5,7 +5,8 @@
 
 #include "DragDrop_p.h"
 #include "Bevel_p.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
+#include "Fonts_p.h"
 
 // ---- panel ---------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "QtHost_p.h"
+#include "Fonts_p.h"
 
 #ifndef VELMORA_WINE_FONT_DIR
 #define VELMORA_WINE_FONT_DIR "/usr/share/wine/fonts"

@@ -81,4 +81,3 @@ class TForm : public TWinControl {
 };
 
 #include "Application.h"
-#include "Layout.h"

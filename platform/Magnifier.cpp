@@ -10,6 +10,7 @@
 #include "DeviceContext_p.h"
 #include "Graphics.h"
 #include "Magnifier_p.h"
+#include "Program.h"
 #include "WinApi_p.h"
 
 // ---- blocks of pixels ------------------------------------------------------------------
@@ -140,7 +141,7 @@ MagnifierWindow::MagnifierWindow()
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
-  setWindowTitle(QStringLiteral("Velmora magnifier"));
+  setWindowTitle(QString::fromStdString(Program().MagnifierCaption));
 }
 
 QRect MagnifierWindow::NativeRect() const { return isVisible() ? native_ : QRect(); }

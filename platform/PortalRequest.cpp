@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "Program.h"
+
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -104,7 +106,7 @@ void PortalRequest::VersionKnown(const QDBusMessage& reply) {
     return;
   }
   QDBusConnection bus = QDBusConnection::sessionBus();
-  const QString token = QStringLiteral("velmora%1").arg(++TokensIssued());
+  const QString token = QString::fromStdString(Program().Name + "%1").arg(++TokensIssued());
   QString sender = bus.baseService();
   if (sender.startsWith(u':')) sender.remove(0, 1);
   sender.replace(u'.', u'_');

@@ -57,10 +57,10 @@ void ShutConnectionOnCrash(int fd) {
 
 // A core cursor of two colours from the program's eyedropper picture: its
 // black pixels in black, its white ones in white, the rest transparent.
-xcb_cursor_t MakeEyedropperCursor(xcb_connection_t* c, xcb_window_t root) {
+xcb_cursor_t MakeEyedropperCursor(xcb_connection_t* c, xcb_window_t root, const char16_t* name) {
   QImage image;
   QPoint hot;
-  if (!LoadCursorImage(u"eye_dropper1", image, hot)) return XCB_NONE;
+  if (!name || !LoadCursorImage(name, image, hot)) return XCB_NONE;
   image = image.convertToFormat(QImage::Format_ARGB32);
   const int w = image.width(), h = image.height();
   const xcb_setup_t* setup = xcb_get_setup(c);
@@ -110,7 +110,7 @@ class Pick : public QAbstractNativeEventFilter {
   }
 
   TScreenPickOutcome Run() {
-    cursor_ = MakeEyedropperCursor(c_, root_);
+    cursor_ = MakeEyedropperCursor(c_, root_, options_.Cursor);
     ReadKeyboardMapping();
     dc_ = GetWindowDC(GetDesktopWindow());
     // In place before the grabs, so no click or key that comes with them is missed.

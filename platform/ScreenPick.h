@@ -15,6 +15,7 @@ struct TScreenPickOptions {
   int Average = 1;        // the side of the square a sample averages: 1, 3 or 5
   bool Magnifier = true;  // whether the magnifier follows the pointer
   TMagnifier::TTextFormatter MagnifierText;
+  const char16_t* Cursor = nullptr;  // the program's cursor resource the pointer wears; none: the desktop's
 };
 
 struct TScreenPickOutcome {

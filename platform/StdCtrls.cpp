@@ -11,7 +11,8 @@
 #include <QStylePainter>
 
 #include "Forms.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
+#include "Fonts_p.h"
 
 namespace {
 QString Q(const String& s) { return QString::fromStdU16String(s); }
@@ -121,9 +122,7 @@ void TButton::SetText(const String& t) {
 
 void TButton::Click() {
   if (modalResult_ != mrNone) {
-    TWinControl* top = this;
-    while (top->Parent()) top = top->Parent();
-    if (auto* form = dynamic_cast<TForm*>(top)) form->SetModalResult(modalResult_);
+    if (auto* form = dynamic_cast<TForm*>(TopLevelOf(this))) form->SetModalResult(modalResult_);
   }
   TWinControl::Click();
 }

@@ -30,7 +30,7 @@
 #include "OstrelMain.h"
 #include "PanelAccess.h"
 #include "WinApi.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

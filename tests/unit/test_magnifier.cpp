@@ -2,7 +2,7 @@
 // magnifier goes beside a hot spot, and its blocks at every scale.
 #include <gtest/gtest.h>
 
-#include "Magnifier.h"
+#include "Aiming.h"
 
 namespace {
 

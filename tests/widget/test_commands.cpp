@@ -12,7 +12,7 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "test_dialogs_support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

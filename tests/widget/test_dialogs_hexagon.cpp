@@ -13,7 +13,7 @@
 #include "PanelAccess.h"
 #include "PanelCells.h"
 #include "test_dialogs_support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

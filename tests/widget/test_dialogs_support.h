@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "Forms.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 // The live window of class T that stands on this widget, or null.
 template <class T = TForm>

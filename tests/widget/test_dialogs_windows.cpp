@@ -18,7 +18,7 @@
 #include "ShellApi.h"
 #include "U_about.h"
 #include "test_dialogs_support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

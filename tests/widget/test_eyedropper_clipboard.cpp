@@ -22,7 +22,7 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <QWidget>
 #include <memory>
 
+#include "ControlHost_p.h"
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
-#include "QtHost_p.h"
+#include "ProgramIcon_p.h"
 #include "WorkedExamples.h"
 
 namespace {

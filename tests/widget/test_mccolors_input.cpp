@@ -7,7 +7,7 @@
 
 #include "Regions.h"
 #include "test_mccolors_panel.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

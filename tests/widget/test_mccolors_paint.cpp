@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "test_mccolors_panel.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 #include "DeviceContext_p.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "Forms.h"
 #include "MCColors.h"
+#include "ControlHost_p.h"
 #include "PanelAccess.h"
 #include "PanelCells.h"
-#include "QtHost_p.h"
 
 struct PanelFixture : ::testing::Test {
   std::unique_ptr<TForm> form;

@@ -26,7 +26,7 @@
 #include "PortalStandIn.h"
 #include "WinApi.h"
 #include "test_dialogs_support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

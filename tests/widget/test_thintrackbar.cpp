@@ -9,7 +9,7 @@
 
 #include "Forms.h"
 #include "ThinTrackBar.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "PanelCells.h"
 #include "U_about.h"
 #include "X11Support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

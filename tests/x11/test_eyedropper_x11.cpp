@@ -18,7 +18,7 @@
 #include "ShownCursor.h"
 #include "StripesFixture.h"
 #include "X11Support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

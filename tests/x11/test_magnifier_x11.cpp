@@ -24,7 +24,7 @@
 #include "OstrelMain.h"
 #include "WinApi.h"
 #include "X11Support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

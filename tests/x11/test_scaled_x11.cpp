@@ -19,7 +19,7 @@
 #include "ShownCursor.h"
 #include "StripesFixture.h"
 #include "X11Support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "WinApi.h"
 #include "X11Support.h"
 #include "soak_support.h"
-#include "QtHost_p.h"
+#include "ControlHost_p.h"
 
 namespace {
 

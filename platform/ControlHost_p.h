@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QHelpEvent>
-#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,16 +28,15 @@ class IControlHost {
 };
 
 TControl* ControlOf(const QWidget* w);
+// The control at the top of c's parents: its window, or c itself.
+TWinControl* TopLevelOf(TWinControl* c);
 
-// The program's icon for screens whose largest device pixel ratio is `ratio`.
-QIcon ProgramIcon(qreal ratio);
 // The native widget of a control (the layer's and the tests' way in).
 inline QWidget* WidgetOf(const TControl* c);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 // Windows virtual key code for a toolkit key (the keypad's keys by the keypad
 // modifier); 0 for a key no virtual key names.
 Word VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods = {});
-QFont ToQFont(TFont& f);
 QCursor ToQCursor(TCursor c);
 
 // Friend of the control classes: the one door through which native events reach them.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Magnifier.h"
+#include "Aiming.h"
 
 DWORD TPixelBlock::At(int X, int Y) const {
   if (X < Left || Y < Top || X >= Left + Width || Y >= Top + Height) return CLR_INVALID;
