@@ -13,12 +13,13 @@
 
 #include "Clipboard.h"
 #include "PipeWrite_p.h"
+#include "Program.h"
 #include "StartProgram_p.h"
 
 std::string KeeperPath() {
   const QString dir = QCoreApplication::applicationDirPath();
   for (const QString& folder : {dir + QStringLiteral("/" VELMORA_KEEPER_FROM_BINDIR), dir}) {
-    const QString path = QDir::cleanPath(folder + QStringLiteral("/velmora-clipkeeper"));
+    const QString path = QDir::cleanPath(folder + QStringLiteral("/%1-clipkeeper").arg(QString::fromStdString(Program().Name)));
     if (QFileInfo(path).isExecutable()) return path.toStdString();
   }
   return {};
@@ -30,9 +31,10 @@ constexpr int kKeeperReadyMs = 3000;  // the longest the exit waits for the keep
 
 void ReportKeeperFailure(const std::string& path, const char* what) {
   if (path.empty())
-    std::fprintf(stderr, "velmora: no clipboard keeper was found; the copy ends with the program\n");
+    std::fprintf(stderr, "%s: no clipboard keeper was found; the copy ends with the program\n", Program().Name.c_str());
   else
-    std::fprintf(stderr, "velmora: the clipboard keeper %s %s; the copy ends with the program\n", path.c_str(), what);
+    std::fprintf(stderr, "%s: the clipboard keeper %s %s; the copy ends with the program\n", Program().Name.c_str(),
+                 path.c_str(), what);
 }
 
 }  // namespace

@@ -12,12 +12,23 @@
 #include <QTimer>
 #include <xcb/xcb.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
+#include "Program.h"
 #include "XAtoms_p.h"
 #include "XScreens_p.h"
 
 namespace {
+
+// The property the manager's answer to SAVE_TARGETS is written to, on a
+// window of this program's own: named after the program.
+std::string ReplyProperty() {
+  std::string name = Program().Name;
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name + "_SAVE_TARGETS";
+}
 
 xcb_window_t SelectionOwner(xcb_connection_t* c, xcb_atom_t selection) {
   xcb_get_selection_owner_reply_t* r =
@@ -82,7 +93,7 @@ ManagerHandOver HandClipboardToManager(xcb_connection_t* c, int boundMs) {
   SaveAnswer answer(window, loop);
   QCoreApplication::instance()->installNativeEventFilter(&answer);
   // The property is left unset on a new window: the manager saves every target.
-  xcb_convert_selection(c, window, manager, InternAtom(c, "SAVE_TARGETS"), InternAtom(c, "VELMORA_SAVE_TARGETS"),
+  xcb_convert_selection(c, window, manager, InternAtom(c, "SAVE_TARGETS"), InternAtom(c, ReplyProperty().c_str()),
                         XCB_CURRENT_TIME);
   xcb_flush(c);
   // The loop runs the toolkit's events, so it serves the manager's requests

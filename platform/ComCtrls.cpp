@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "Bevel_p.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 // A held arrow (up-down) or a press beside the thumb (track bar) repeats:

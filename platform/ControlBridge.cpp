@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <QToolTip>
 
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "Window_p.h"
 
 // ---- helpers shared by the layer ------------------------------------------

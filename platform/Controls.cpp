@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "Fonts_p.h"
 #include "WinApi_p.h"
 #include "Window_p.h"

@@ -20,6 +20,12 @@ struct TSizeConstraints {
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
+// Dragging: whether a press starts it on its own, and the events at its two ends.
+enum class TDragMode { dmManual, dmAutomatic };
+class TDragObject;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* AOwner);
@@ -93,6 +99,11 @@ class TControl : public TComponent {
   TMouseEvent OnMouseUp;
   TNotifyEvent OnResize;
 
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode m) { dragMode_ = m; }
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+
  protected:
   virtual void Click();
   virtual void DblClick();
@@ -133,6 +144,7 @@ class TControl : public TComponent {
   TCursor cursor_ = crDefault;
   String hint_;
   bool showHint_ = false;
+  TDragMode dragMode_ = TDragMode::dmManual;
 };
 
 // A control whose face the program draws itself on a canvas of its surface.

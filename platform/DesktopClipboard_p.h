@@ -3,6 +3,6 @@
 
 #include <memory>
 
-#include "Clipboard.h"
+#include "ClipboardBackend.h"
 
 std::unique_ptr<IClipboardBackend> MakeDesktopClipboard();

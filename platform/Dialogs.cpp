@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "Forms.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "Graphics.h"
 #include "Placement_p.h"
 #include "StdCtrls.h"

@@ -17,8 +17,8 @@ namespace {
 
 class DragSession : public QObject {
  public:
-  explicit DragSession(TImage* source) : source_(source) {}
-  TImage* Source() const { return source_; }
+  explicit DragSession(TControl* source) : source_(source) {}
+  TControl* Source() const { return source_; }
 
   void Begin() {
     // Installed first, so filters installed by the capture below see the
@@ -37,7 +37,7 @@ class DragSession : public QObject {
     ending_ = true;
     qApp->removeEventFilter(this);
     if (GetCapture()) ReleaseCapture();
-    TImage* source = source_;
+    TControl* source = source_;
     const TPoint at = PointerInSource();
     Session().release()->deleteLater();  // gone once the event loop turns
     if (source->OnEndDrag) source->OnEndDrag(source, nullptr, at.X, at.Y);
@@ -80,7 +80,7 @@ class DragSession : public QObject {
   }
 
  private:
-  TImage* source_;
+  TControl* source_;
   bool ending_ = false;
 
   TPoint PointerInSource() const {
@@ -92,7 +92,7 @@ class DragSession : public QObject {
 
 }  // namespace
 
-void BeginAutomaticDrag(TImage* source) {
+void BeginAutomaticDrag(TControl* source) {
   if (DragSession::Session()) return;  // one drag at a time
   DragSession::Session() = std::make_unique<DragSession>(source);
   DragSession::Session()->Begin();
@@ -100,7 +100,7 @@ void BeginAutomaticDrag(TImage* source) {
 
 bool Dragging() { return DragSession::Session() != nullptr; }
 
-void ForgetDragSource(TImage* source) {
+void ForgetDragSource(TControl* source) {
   auto& s = DragSession::Session();
   if (s && s->Source() == source) {
     qApp->removeEventFilter(s.get());

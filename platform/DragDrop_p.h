@@ -1,9 +1,10 @@
-// Layer-internal: the automatic drag machinery.
+// Layer-internal: the automatic drag machinery, for any control whose
+// drag mode is automatic.
 #pragma once
 
-#include "ExtCtrls.h"
+#include "Controls.h"
 
-void BeginAutomaticDrag(TImage* source);
+void BeginAutomaticDrag(TControl* source);
 bool Dragging();
 // A source that goes away during its drag ends it without events.
-void ForgetDragSource(TImage* source);
+void ForgetDragSource(TControl* source);

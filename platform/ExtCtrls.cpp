@@ -5,7 +5,7 @@
 
 #include "DragDrop_p.h"
 #include "Bevel_p.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "Fonts_p.h"
 
 // ---- panel ---------------------------------------------------------------------
@@ -68,7 +68,7 @@ TImage::~TImage() { ForgetDragSource(this); }
 void TImage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
   // An automatic drag starts at the press, with no movement threshold.
-  if (Button == TMouseButton::mbLeft && dragMode_ == TDragMode::dmAutomatic) BeginAutomaticDrag(this);
+  if (Button == TMouseButton::mbLeft && DragMode() == TDragMode::dmAutomatic) BeginAutomaticDrag(this);
 }
 
 bool TImage::LoadPicture(const std::string& resource) {

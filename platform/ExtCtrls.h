@@ -42,11 +42,6 @@ class TPaintBox : public TGraphicControl {
   void Paint() override;
 };
 
-enum class TDragMode { dmManual, dmAutomatic };
-class TDragObject;
-using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
-using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
-
 class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* AOwner);
@@ -60,12 +55,6 @@ class TImage : public TGraphicControl {
   void SetCenter(bool c) { center_ = c; Invalidate(); }
   bool Stretch() const { return stretch_; }
   void SetStretch(bool s) { stretch_ = s; Invalidate(); }
-  TDragMode DragMode() const { return dragMode_; }
-  void SetDragMode(TDragMode m) { dragMode_ = m; }
-
-  TStartDragEvent OnStartDrag;
-  TEndDragEvent OnEndDrag;
-
  protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -74,7 +63,6 @@ class TImage : public TGraphicControl {
   std::unique_ptr<TPicture> picture_;
   bool center_ = false;
   bool stretch_ = false;
-  TDragMode dragMode_ = TDragMode::dmManual;
 };
 
 class TTimer : public TComponent {

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "Placement_p.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "WinApi_p.h"
 #include "Window_p.h"
 #include "WindowManager_p.h"

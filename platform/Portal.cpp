@@ -15,7 +15,7 @@
 
 #include "Forms.h"
 #include "PortalRequest_p.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "ScreenCapture_p.h"
 #include "Session.h"
 #include "StillScreenAim_p.h"

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "WinApi_p.h"
 
 TScreen* Screen = nullptr;

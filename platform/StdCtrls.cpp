@@ -11,7 +11,7 @@
 #include <QStylePainter>
 
 #include "Forms.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "Fonts_p.h"
 
 namespace {

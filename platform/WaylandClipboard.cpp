@@ -9,6 +9,7 @@
 #include "WaylandClipboard_p.h"
 
 #include "PipeWrite_p.h"
+#include "Program.h"
 #include "StartProgram_p.h"
 
 #include <fcntl.h>
@@ -38,7 +39,8 @@ const char* WlCopyPath() {
 }
 
 void ReportGone(const char* what) {
-  std::fprintf(stderr, "velmora: the copied text could not be handed to wl-copy and is gone: %s\n", what);
+  std::fprintf(stderr, "%s: the copied text could not be handed to wl-copy and is gone: %s\n", Program().Name.c_str(),
+               what);
 }
 
 long MsSince(const timespec& start) {
@@ -133,9 +135,9 @@ bool HandToWlCopy(std::string_view utf8, const char* path) {
   if (status < 0) {
     // Not gone: the text waits in the pipe for a wl-copy that still runs.
     std::fprintf(stderr,
-                 "velmora: wl-copy has not read the copied text within %d ms; it reaches the clipboard only if "
+                 "%s: wl-copy has not read the copied text within %d ms; it reaches the clipboard only if "
                  "wl-copy still takes it\n",
-                 kWlCopyDoneMs);
+                 Program().Name.c_str(), kWlCopyDoneMs);
     return false;
   }
   if (!written) std::snprintf(what, sizeof what, "wl-copy did not read the text");

@@ -35,7 +35,7 @@ inline void CloseMainForm(std::unique_ptr<TMainForm>& form) {
 
 #include <QTest>
 
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 inline bool WaitExposed(const std::unique_ptr<TMainForm>& form) {
   return QTest::qWaitForWindowExposed(WidgetOf(form));

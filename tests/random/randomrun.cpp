@@ -30,7 +30,7 @@
 #include "OstrelMain.h"
 #include "PanelAccess.h"
 #include "WinApi.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

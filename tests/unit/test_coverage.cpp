@@ -57,7 +57,9 @@ TEST(Coverage, RowSpansHoldExactlyThePixelsThePointTestHolds) {
         std::set<int> fromSpans;
         for (size_t k = 0; k < spans.size(); ++k) {
           ASSERT_LT(spans[k].first, spans[k].second) << "no empty spans";
-          if (k > 0) ASSERT_LT(spans[k - 1].second, spans[k].first + 1) << "spans in order, apart";
+          if (k > 0) {
+            ASSERT_LT(spans[k - 1].second, spans[k].first + 1) << "spans in order, apart";
+          }
           for (int x = spans[k].first; x < spans[k].second; ++x) fromSpans.insert(x);
         }
         for (int x = -4; x < 26; ++x)

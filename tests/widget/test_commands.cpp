@@ -12,7 +12,7 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "test_dialogs_support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "PanelAccess.h"
 #include "PanelCells.h"
 #include "test_dialogs_support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "Forms.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 // The live window of class T that stands on this widget, or null.
 template <class T = TForm>

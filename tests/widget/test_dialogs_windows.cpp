@@ -18,7 +18,7 @@
 #include "ShellApi.h"
 #include "U_about.h"
 #include "test_dialogs_support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "ProgramIcon_p.h"

@@ -7,7 +7,7 @@
 
 #include "Regions.h"
 #include "test_mccolors_panel.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "test_mccolors_panel.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "DeviceContext_p.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "Forms.h"
 #include "MCColors.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "PanelAccess.h"
 #include "PanelCells.h"
 

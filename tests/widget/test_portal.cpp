@@ -26,7 +26,7 @@
 #include "PortalStandIn.h"
 #include "WinApi.h"
 #include "test_dialogs_support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

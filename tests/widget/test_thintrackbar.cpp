@@ -9,7 +9,7 @@
 
 #include "Forms.h"
 #include "ThinTrackBar.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

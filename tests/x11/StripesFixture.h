@@ -10,7 +10,7 @@
 
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 #include "X11Support.h"
 
 inline constexpr TColor kStripes[3] = {RGB(10, 200, 30), RGB(250, 128, 5), RGB(1, 2, 3)};

@@ -14,7 +14,7 @@
 #include "PanelCells.h"
 #include "U_about.h"
 #include "X11Support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

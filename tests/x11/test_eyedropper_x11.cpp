@@ -18,7 +18,7 @@
 #include "ShownCursor.h"
 #include "StripesFixture.h"
 #include "X11Support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

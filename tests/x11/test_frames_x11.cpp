@@ -25,7 +25,7 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "OstrelMain.h"
 #include "WinApi.h"
 #include "X11Support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

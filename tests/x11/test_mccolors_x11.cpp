@@ -9,7 +9,7 @@
 #include "Forms.h"
 #include "MCColors.h"
 #include "X11Support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "WinApi.h"
 #include "X11Support.h"
 #include "soak_support.h"
-#include "ControlHost_p.h"
+#include "Controls_p.h"
 
 namespace {
 
