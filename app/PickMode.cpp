@@ -11,6 +11,9 @@
 
 namespace {
 
+// The program's eyedropper cursor, worn by the pointer over the still image and over the live screen alike.
+constexpr const char16_t* kEyedropperCursor = u"eye_dropper1";
+
 // The magnifier's line has room for the HTML form's seven characters; the
 // longer forms (oklch(...) and the like) would be cut off there.
 String MagnifierText(int r, int g, int b) { return ColorFormText(TColorForm::Html, r, g, b); }
@@ -23,7 +26,7 @@ TScreenPickOutcome PickOnWaylandSession(const TCommandLine& Options) {
   auto* picker = new TScreenColorPicker(Application);
   picker->SetSampleSize(Options.Average);
   picker->SetShowMagnifier(Options.Magnifier);
-  picker->SetCursor(LoadCursorW(HInstance, u"eye_dropper1"));
+  picker->SetCursor(LoadCursorW(HInstance, kEyedropperCursor));
   picker->SetTextFormatter(MagnifierText);
   picker->OnPick = [&outcome](TObject*, TScreenPickResult result, TColor color) {
     switch (result) {
@@ -58,7 +61,7 @@ int RunPick(const TCommandLine& Options) {
     o.Average = Options.Average;
     o.Magnifier = Options.Magnifier;
     o.MagnifierText = MagnifierText;
-    o.Cursor = u"eye_dropper1";
+    o.Cursor = kEyedropperCursor;
     outcome = PickFromX11Screen(o);
   }
   switch (outcome.End) {

@@ -7,8 +7,10 @@
 #include "Clipboard.h"
 #include "Fonts_p.h"
 #include "Forms.h"
+#include "Forms_p.h"
 #include "Program.h"
 #include "ProgramIcon_p.h"
+#include "Signals_p.h"
 
 TApplication* Application = nullptr;
 
@@ -50,11 +52,15 @@ void TApplication::SetTitle(const String& t) {
   QGuiApplication::setApplicationName(QString::fromStdU16String(t));
 }
 
-void CloseOnTerminationSignals();  // Signals.cpp
-void CloseWhenMainWindowDestroyed();  // Forms.cpp
-
 void TApplication::Run() {
-  CloseOnTerminationSignals();
+  // A signal ends the program the way the close box does: the main window's
+  // close runs, and a copy on the clipboard is handed on at exit.
+  OnTerminationSignals([] {
+    if (!Application || Application->Terminated()) return;
+    if (TForm* main = Application->MainForm()) main->Close();
+    // A window that refuses to close does not keep a signalled program alive.
+    if (!Application->Terminated()) Application->Terminate();
+  });
   CloseWhenMainWindowDestroyed();
   if (mainForm_) mainForm_->Show();
   if (!terminated_) QApplication::exec();

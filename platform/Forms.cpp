@@ -1,4 +1,5 @@
 #include "Forms.h"
+#include "Forms_p.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "Application.h"
+#include "Signals_p.h"
 #include "WinApi.h"
 #include "WinApi_p.h"
-
-void CloseOnTerminationSignals();  // Signals.cpp
 
 namespace {
 
@@ -130,7 +129,10 @@ class Pick : public QAbstractNativeEventFilter {
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
     tick.start(kTickMs);
     Tick();
-    CloseOnTerminationSignals();  // a signal ends the loop below: the pick is cancelled
+    // A signal ends the loop below: the pick is cancelled.
+    OnTerminationSignals([] {
+      if (Application && !Application->Terminated()) Application->Terminate();
+    });
     if (!done_) loop_.exec();
     qApp->removeNativeEventFilter(this);
     Release();

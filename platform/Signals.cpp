@@ -1,7 +1,8 @@
 // A terminal's Ctrl+C (SIGINT), a closing terminal or session (SIGHUP) and a
-// plain kill (SIGTERM) end the program the way its close box does: the main
-// window's close runs, and a copy on the clipboard is handed on at exit.
-// The handler only writes a byte to a pipe; the event loop does the rest.
+// plain kill (SIGTERM) are handed to the event loop: the signal handler only
+// writes a byte to a pipe, and the loop runs what the caller asked for.
+#include "Signals_p.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <errno.h>
@@ -9,7 +10,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "Forms.h"
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -22,23 +24,26 @@ void OnTerminationSignal(int) {
   errno = saved;
 }
 
-void CloseTheProgram() {
+std::function<void()>& Handler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+void RunHandler() {
   char drain[64];
   while (read(wakePipe[0], drain, sizeof drain) > 0) {
   }
-  if (!Application || Application->Terminated()) return;
-  if (TForm* main = Application->MainForm()) main->Close();
-  // A window that refuses to close does not keep a signalled program alive.
-  if (!Application->Terminated()) Application->Terminate();
+  if (Handler()) Handler()();
 }
 
 }  // namespace
 
-void CloseOnTerminationSignals() {
+void OnTerminationSignals(std::function<void()> handler) {
+  Handler() = std::move(handler);
   if (wakePipe[0] >= 0 || !qApp) return;
   if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { CloseTheProgram(); });
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { RunHandler(); });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);

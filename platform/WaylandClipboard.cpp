@@ -8,10 +8,6 @@
 // waits with the text read, and sets it once it gets the keyboard.
 #include "WaylandClipboard_p.h"
 
-#include "PipeWrite_p.h"
-#include "Program.h"
-#include "StartProgram_p.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -21,6 +17,10 @@
 
 #include <cerrno>
 #include <cstdio>
+
+#include "PipeWrite_p.h"
+#include "Program.h"
+#include "StartProgram_p.h"
 
 namespace {
 
