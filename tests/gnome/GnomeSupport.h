@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -134,6 +135,24 @@ class RemoteInput {
   QString session_;
   QSize screen_;
 };
+
+// Whether some program has a request open with the desktop portal: the
+// portal serves each one as an object of its own under
+// .../desktop/request/SENDER/TOKEN until it is answered.
+inline bool PortalRequestOpen() {
+  const QString root = QStringLiteral("/org/freedesktop/portal/desktop/request");
+  const auto children = [](const QString& path) {
+    const QDBusMessage r =
+        Call("org.freedesktop.portal.Desktop", path, "org.freedesktop.DBus.Introspectable", "Introspect");
+    QStringList names;
+    static const QRegularExpression node(QStringLiteral("<node name=\"([^\"]+)\""));
+    for (auto m = node.globalMatch(r.arguments().value(0).toString()); m.hasNext();) names << m.next().captured(1);
+    return names;
+  };
+  for (const QString& sender : children(root))
+    if (!children(root + u'/' + sender).isEmpty()) return true;
+  return false;
+}
 
 // The answer GNOME's portal keeps for "Allow Applications to Take
 // Screenshots?" for programs that are not sandboxed (application id "").

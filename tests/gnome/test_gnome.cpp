@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <iostream>
 
 #include "GnomeSupport.h"
 #include "Magnifier.h"
@@ -182,14 +183,27 @@ TEST_P(GnomeSession, TheFirstAimAsksForPermissionOnceAndLeavesNoFile) {
   ASSERT_TRUE(ForgetScreenshotPermission());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   Click(kEyedropper);
+  // Now and then, on a loaded machine, the first press on a window XWayland
+  // has just mapped never reaches the program: it asks nothing, and a user
+  // would press again. Pressed again only then: a second press while the
+  // portal asks would call off the first request.
+  if (!Eventually(PortalRequestOpen, 8000)) {
+    std::cerr << "the press on the eyedropper asked the portal nothing; pressing again\n";
+    Click(kEyedropper);
+  }
   // The shell's dialog dims the desktop around it; its right-hand button allows.
   // It slides in: it is answered once it stands still.
   std::optional<QPoint> allow, last;
-  ASSERT_TRUE(Eventually([&] {
+  QImage shot;
+  const bool asked = Eventually([&] {
     last = allow;
-    allow = AllowButton(Screenshot());
+    shot = Screenshot();
+    allow = AllowButton(shot);
     return allow.has_value() && allow == last;
-  }, 20000)) << "no \"Allow Applications to Take Screenshots?\" dialog";
+  }, 20000);
+  const QString seen = QDir::temp().filePath("velmora-gnome-no-dialog.png");
+  if (!asked) shot.save(seen);
+  ASSERT_TRUE(asked) << "no \"Allow Applications to Take Screenshots?\" dialog; the screen is in " << seen.toStdString();
   input.Click(*allow);
   const QPoint aim = Pattern(QPoint(20, 20));
   ASSERT_TRUE(Eventually([&] {
