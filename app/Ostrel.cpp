@@ -6,7 +6,7 @@
 #include "DisplayCheck.h"
 #include "Forms.h"
 #include "OstrelMain.h"
-#include "PickMode.h"
+#include "PickCommand.h"
 
 namespace {
 

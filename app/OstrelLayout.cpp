@@ -112,7 +112,7 @@ void Swatch(TForm* f, TComponent* c) {
 void SamplingTimer(TForm* f, TComponent* c) {
   auto* t = static_cast<TTimer*>(c);
   t->SetEnabled(false);
-  t->SetInterval(55);  // ms between samples while the eyedropper is dragged
+  t->SetInterval(kAimTickMs);  // between samples while the eyedropper is dragged
   TMainForm* m = M(f);
   t->OnTimer = [m](TObject* s) { m->Timer1Timer(s); };
 }

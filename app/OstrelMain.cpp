@@ -3,6 +3,7 @@
 #include "Clipboard.h"
 #include "ColorText.h"
 #include "DelphiColors.h"
+#include "EyedropperOptions.h"
 #include "Dialogs.h"
 #include "U_about.h"
 #include "WinApi.h"
@@ -44,17 +45,14 @@ void TMainForm::FormCreate(TObject*) {
   BoxBuf->SetHeight(1);
   RadioGroup1->SetItemIndex(0);
   Magnifier1 = new TMagnifier(this);
-  const auto html = [](int r, int g, int b) { return ColorFormText(TColorForm::Html, r, g, b); };
-  Magnifier1->SetTextFormatter(html);
+  Magnifier1->SetTextFormatter(MagnifierText);
   CreateCopyAsMenu();
   // No program may read the live screen of a Wayland session: there a press
   // on the eyedropper aims over a still image of it, in place of the drag.
   if (TScreenColorPicker::Needed()) {
     ScreenColorPicker1 = new TScreenColorPicker(this);
-    ScreenColorPicker1->OnPick = [this](TObject* s, TScreenPickResult r, TColor c) { ScreenColorPicker1Pick(s, r, c); };
+    ScreenColorPicker1->OnPick = [this](TObject* s, const TScreenPickOutcome& o) { ScreenColorPicker1Pick(s, o); };
     ScreenColorPicker1->OnAim = [this](TObject* s, TColor c) { ScreenColorPicker1Aim(s, c); };
-    ScreenColorPicker1->SetCursor(LoadCursorW(HInstance, u"eye_dropper1"));
-    ScreenColorPicker1->SetTextFormatter(html);
     Image1->SetDragMode(TDragMode::dmManual);
   }
   CreatePickMenu();
@@ -179,7 +177,7 @@ void TMainForm::DrawGrad(int BoxNum) {
 
 void TMainForm::Image1StartDrag(TObject*, TDragObject*&) {
   constexpr TCursor kEyedropperSlot = 1;
-  Screen->SetCursors(kEyedropperSlot, LoadCursorW(HInstance, u"eye_dropper1"));
+  Screen->SetCursors(kEyedropperSlot, LoadCursorW(HInstance, kEyedropperCursor));
   Screen->SetCursor(kEyedropperSlot);
   // Nothing accepts this drop, so the drag would show the no-drop cursor on
   // every move; the slot number where a cursor belongs is no cursor, and the
@@ -215,8 +213,7 @@ void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int 
   if (Button == TMouseButton::mbLeft && ScreenColorPicker1) {
     colorBeforeAim_ = RGB(TrackR->Position(), TrackG->Position(), TrackB->Position());
     aimWrote_ = false;
-    ScreenColorPicker1->SetSampleSize(SampleSize());
-    ScreenColorPicker1->SetShowMagnifier(MagnifierItem->Checked());
+    ScreenColorPicker1->SetOptions(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
     ScreenColorPicker1->Execute(this);
   }
   if (Button == TMouseButton::mbRight && PickMenu) {
@@ -231,9 +228,9 @@ void TMainForm::ScreenColorPicker1Aim(TObject*, TColor Color) {
   WriteChannels(Color);
 }
 
-void TMainForm::ScreenColorPicker1Pick(TObject*, TScreenPickResult Result, TColor Color) {
-  switch (Result) {
-    case TScreenPickResult::spPicked: WriteChannels(Color); break;
+void TMainForm::ScreenColorPicker1Pick(TObject*, const TScreenPickOutcome& Outcome) {
+  switch (Outcome.Result) {
+    case TScreenPickResult::spPicked: WriteChannels(Outcome.Color); break;
     case TScreenPickResult::spCancelled:
       // Called off: the colour the channels had at the press comes back.
       if (aimWrote_) WriteChannels(colorBeforeAim_);

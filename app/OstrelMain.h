@@ -9,7 +9,7 @@
 #include "MCColorDialog.h"
 #include "Magnifier.h"
 #include "Menus.h"
-#include "Portal.h"
+#include "WaylandPick.h"
 #include "StdCtrls.h"
 #include "ThinTrackBar.h"
 
@@ -98,7 +98,7 @@ class TMainForm : public TForm {
   void Image1StartDrag(TObject* Sender, TDragObject*& DragObject);
   void Image1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void ScreenColorPicker1Pick(TObject* Sender, TScreenPickResult Result, TColor Color);
+  void ScreenColorPicker1Pick(TObject* Sender, const TScreenPickOutcome& Outcome);
   void ScreenColorPicker1Aim(TObject* Sender, TColor Color);
   void DelphiColorsBtnClick(TObject* Sender);
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "ScreenCapture_p.h"
-#include "StillScreenAim_p.h"
+#include "StillImageWindows_p.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ struct PaintSeen : QObject {
   QEventLoop loop;  // blocks as the program's own loop does: no polling beside the capture
   bool painted = false;
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("StillScreenWindow") && !painted) {
+    if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("StillImageWindow") && !painted) {
       painted = true;
       QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);  // once the paint is done
     }
@@ -67,7 +67,7 @@ struct PaintSeen : QObject {
   }
 };
 
-double PressToShownMs(ScreenCapture& capture, StillScreenAim& aim, double& capturedMs) {
+double PressToShownMs(ScreenCapture& capture, StillImageWindows& aim, double& capturedMs) {
   PaintSeen seen;
   qApp->installEventFilter(&seen);
   QElapsedTimer t;
@@ -83,7 +83,7 @@ double PressToShownMs(ScreenCapture& capture, StillScreenAim& aim, double& captu
   return ms;
 }
 
-void EndAim(StillScreenAim& aim) {
+void EndAim(StillImageWindows& aim) {
   aim.End(false);
   for (int i = 0; i < 5; ++i) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -91,7 +91,7 @@ void EndAim(StillScreenAim& aim) {
   }
 }
 
-StillScreenAim* ticking = nullptr;  // the aim the tick benchmarks move over
+StillImageWindows* ticking = nullptr;  // the aim the tick benchmarks move over
 
 // Two points of the background, a logical pixel apart: each tick aims at
 // another pixel of the same colour, so nothing is written.
@@ -125,7 +125,7 @@ struct TimesByName : benchmark::ConsoleReporter {
   }
 };
 
-double TickRatio(StillScreenAim& aim, bool magnifier, const char* floorName, int argc, char** argv) {
+double TickRatio(StillImageWindows& aim, bool magnifier, const char* floorName, int argc, char** argv) {
   ScreenCapture capture;
   QImage image;
   QEventLoop loop;
@@ -134,7 +134,7 @@ double TickRatio(StillScreenAim& aim, bool magnifier, const char* floorName, int
     loop.quit();
   });
   loop.exec();
-  StillScreenAim::Options options;
+  StillImageWindows::Options options;
   options.Magnifier = magnifier;
   aim.Start(std::move(image), options);
   QCoreApplication::processEvents();
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
   ScreenCapture capture;
-  StillScreenAim aim;
+  StillImageWindows aim;
   // Memory: before any aim, after the first, and over the runs that follow.
   const long before = ResidentKb();
   std::vector<double> shown, copy, captured;

@@ -32,31 +32,28 @@ DWORD GetPixelMean(HDC dc, int X, int Y, int Size) {
   return block.Mean(X, Y, Size);
 }
 
-// ---- geometry ------------------------------------------------------------------------
+// ---- the keys ----------------------------------------------------------------------------
 
-// ---- the nudge -------------------------------------------------------------------------
-
-bool IsNudgeKey(const QKeyEvent& e) {
+TAimKey AimKeyOf(const QKeyEvent& e) {
   switch (e.key()) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down: return true;
-    default: return false;
+    case Qt::Key_Left: return TAimKey::Left;
+    case Qt::Key_Right: return TAimKey::Right;
+    case Qt::Key_Up: return TAimKey::Up;
+    case Qt::Key_Down: return TAimKey::Down;
+    case Qt::Key_Return: case Qt::Key_Enter: return TAimKey::Pick;
+    case Qt::Key_Escape: return TAimKey::Cancel;
+    default: return TAimKey::Other;
   }
 }
 
+bool IsNudgeKey(const QKeyEvent& e) { return AimKeyAction(AimKeyOf(e), false).Moves(); }
+
 bool NudgePointer(const QKeyEvent& e) {
-  if (!IsNudgeKey(e)) return false;
-  constexpr int kShiftStep = 10;  // physical pixels
-  const int step = (e.modifiers() & Qt::ShiftModifier) ? kShiftStep : 1;
-  int dx = 0, dy = 0;
-  switch (e.key()) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    default: dy = step; break;
-  }
+  const TAimKeyAction a = AimKeyAction(AimKeyOf(e), (e.modifiers() & Qt::ShiftModifier) != 0);
+  if (!a.Moves()) return false;
   TPoint p;
   GetCursorPos(&p);
-  SetCursorPos(p.X + dx, p.Y + dy);
+  SetCursorPos(p.X + a.Dx, p.Y + a.Dy);
   return true;
 }
 
@@ -68,7 +65,6 @@ constexpr QRgb kFrame = 0xFF202020;  // around the blocks and behind the text
 constexpr QRgb kText = 0xFFFFFFFF;
 constexpr QRgb kSwatchEdge = 0xFFE0E0E0;
 constexpr QRgb kOffScreen[2] = {0xFF505050, 0xFF6A6A6A};  // a checker where there is no screen
-constexpr int kGap = 16;                                   // logical pixels from the hot spot to the window
 
 QRgb ToRgb(DWORD c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -175,8 +171,7 @@ double MagnifierWindow::Place(QPoint hotSpot) {
   const int margin = static_cast<int>(std::ceil(scale));
   const TRect area = Rect(screenRect.left() + margin, screenRect.top() + margin, screenRect.right() + 1 - margin,
                           screenRect.bottom() + 1 - margin);
-  const int gap = std::max(8, static_cast<int>(std::lround(kGap * scale)));
-  const TRect r = MagnifierBounds(TPoint{hotSpot.x(), hotSpot.y()}, w, h, area, gap);
+  const TRect r = MagnifierBounds(TPoint{hotSpot.x(), hotSpot.y()}, w, h, area, MagnifierGap(scale));
   const QPointF topLeft = LogicalFromNative(QPoint(r.Left, r.Top));
   const QRect geometry(QPoint(static_cast<int>(std::lround(topLeft.x())), static_cast<int>(std::lround(topLeft.y()))),
                        logical);
@@ -197,10 +192,25 @@ void MagnifierWindow::paintEvent(QPaintEvent*) {
 
 // ---- the component -------------------------------------------------------------------------
 
+namespace {
+
+// The screen as a device context reads it: the live drag hands in a new
+// context at each tick.
+class ContextScreen : public IScreenReader {
+ public:
+  HDC dc = nullptr;
+  DWORD Pixel(int x, int y) override { return GetPixel(dc, x, y); }
+  void Block(int x, int y, int width, int height, DWORD* out) override {
+    if (dc) dc->ReadBlock(x, y, width, height, out);
+  }
+};
+
+}  // namespace
+
 struct TMagnifier::Impl {
   std::unique_ptr<MagnifierWindow> window;  // made when first shown
-  TPixelBlock block;
-  DWORD sample = CLR_INVALID;
+  ContextScreen screen;
+  TAim aim;
   TMagnifier::TTextFormatter formatter;
 
   QString TextOf(DWORD s) const {
@@ -210,7 +220,9 @@ struct TMagnifier::Impl {
   }
 };
 
-TMagnifier::TMagnifier(TComponent* AOwner) : TComponent(AOwner), d_(std::make_unique<Impl>()) {}
+TMagnifier::TMagnifier(TComponent* AOwner) : TComponent(AOwner), d_(std::make_unique<Impl>()) {
+  d_->aim.Start(&d_->screen, 1, false, true);
+}
 TMagnifier::~TMagnifier() = default;
 
 void TMagnifier::Show() { visible_ = true; }
@@ -221,7 +233,14 @@ void TMagnifier::Hide() {
 }
 
 DWORD TMagnifier::Sample(HDC dc, int X, int Y, int Size) {
-  if (!visible_) return GetPixelMean(dc, X, Y, Size);
+  TAim& aim = d_->aim;
+  d_->screen.dc = dc;
+  aim.SetSampleSize(Size);
+  aim.SetMagnifier(visible_);
+  if (!visible_) {
+    aim.PointerAt(Point(X, Y));
+    return aim.Sample();
+  }
   if (!d_->window) d_->window = std::make_unique<MagnifierWindow>();
   MagnifierWindow& window = *d_->window;
   const int half = kMagnifierSpan / 2;
@@ -230,13 +249,12 @@ DWORD TMagnifier::Sample(HDC dc, int X, int Y, int Size) {
     // The pointer outran the window onto it. The window moves off first; what
     // it uncovered is read at the next tick, once its own program has drawn
     // it again, and this tick takes the last sample once more.
-    window.Present(d_->block, d_->sample, d_->TextOf(d_->sample), QPoint(X, Y));
-    return d_->sample;
+    window.Present(aim.View(), aim.Sample(), d_->TextOf(aim.Sample()), QPoint(X, Y));
+    return aim.Sample();
   }
-  GetPixelBlock(dc, square.x(), square.y(), kMagnifierSpan, kMagnifierSpan, d_->block);
-  d_->sample = Size <= 1 ? d_->block.At(X, Y) : d_->block.Mean(X, Y, std::min(Size, kMagnifierSpan));
-  window.Present(d_->block, d_->sample, d_->TextOf(d_->sample), QPoint(X, Y));
-  return d_->sample;
+  aim.PointerAt(Point(X, Y));
+  window.Present(aim.View(), aim.Sample(), d_->TextOf(aim.Sample()), QPoint(X, Y));
+  return aim.Sample();
 }
 
 bool TMagnifier::Covers(int X, int Y, int Size) const {
@@ -246,4 +264,4 @@ bool TMagnifier::Covers(int X, int Y, int Size) const {
 
 void TMagnifier::SetTextFormatter(TTextFormatter Formatter) { d_->formatter = std::move(Formatter); }
 
-String TMagnifier::Text() const { return d_->TextOf(d_->sample).toStdU16String(); }
+String TMagnifier::Text() const { return d_->TextOf(d_->aim.Sample()).toStdU16String(); }

@@ -1,12 +1,14 @@
-// Aiming the eyedropper: blocks of screen pixels read in one request, the
-// mean colour of a square of them, and the magnifier, a small window that
-// follows the pointer during a pick and shows the pixels around it enlarged.
-// The arithmetic of all three is in Aiming.h.
+// Aiming the eyedropper over the live screen: blocks of screen pixels read in
+// one request, the mean colour of a square of them, and the magnifier, a
+// small window that follows the pointer during a pick and shows the pixels
+// around it enlarged. The aim itself (what is read where, the keys, the
+// steps) is the one aiming model of AimModel.h; the arithmetic is Aiming.h's.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "AimModel.h"
 #include "Aiming.h"
 #include "Classes.h"
 #include "Types.h"
@@ -41,7 +43,7 @@ class TMagnifier : public TComponent {
   // sample's channels (an unreadable sample as black, as the channels take
   // it). The layer writes no colour text of its own: with no formatter set
   // the swatch shows alone and the text is empty.
-  using TTextFormatter = std::function<String(int R, int G, int B)>;
+  using TTextFormatter = TAimTextFormatter;
   void SetTextFormatter(TTextFormatter Formatter);
   String Text() const;
 

@@ -9,6 +9,8 @@
 
 #include "Magnifier.h"
 
+// The aiming key a toolkit key is, for the one key table of AimModel.h.
+TAimKey AimKeyOf(const QKeyEvent& e);
 // Whether a key moves the pointer during a drag: the four arrows.
 bool IsNudgeKey(const QKeyEvent& e);
 // Moves the pointer by one physical pixel in the arrow's direction, ten with

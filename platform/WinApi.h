@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ScreenReader.h"
 #include "Types.h"
 
 // The desktop window: the whole screen in physical pixels, origin at the screen's top-left.
@@ -19,20 +20,9 @@ int HeldDeviceContexts();
 // The colour of one pixel, 0x00BBGGRR, or CLR_INVALID where none can be read.
 DWORD GetPixel(HDC dc, int x, int y);
 
-// Where the screen's pixels come from. The X11 one reads the real screen; tests
-// on a platform without a screen can put one of their own in its place.
-class IScreenReader {
- public:
-  virtual ~IScreenReader() = default;
-  // 0x00BBGGRR, or CLR_INVALID outside the screen or when it cannot be read.
-  virtual DWORD Pixel(int x, int y) = 0;
-  // Width x Height pixels from (x, y), row by row into out, CLR_INVALID for
-  // each one off the screen. The X11 reader asks once for the whole block.
-  virtual void Block(int x, int y, int width, int height, DWORD* out) {
-    for (int j = 0; j < height; ++j)
-      for (int i = 0; i < width; ++i) out[j * width + i] = Pixel(x + i, y + j);
-  }
-};
+// Where the screen's pixels come from (ScreenReader.h). The X11 one reads the
+// real screen; tests on a platform without a screen can put one of their own
+// in its place.
 // Installs a reader; null goes back to the platform's own. Returns the previous one.
 std::unique_ptr<IScreenReader> SetScreenReader(std::unique_ptr<IScreenReader> reader);
 

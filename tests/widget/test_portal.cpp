@@ -22,7 +22,7 @@
 #include "Magnifier.h"
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
-#include "Portal.h"
+#include "WaylandPick.h"
 #include "PortalStandIn.h"
 #include "WinApi.h"
 #include "test_dialogs_support.h"
@@ -86,9 +86,9 @@ struct PickerWindow {
   TScreenColorPicker* picker = new TScreenColorPicker(form.get());
   std::vector<Outcome> outcomes;
   PickerWindow() {
-    picker->OnPick = [this](TObject* sender, TScreenPickResult r, TColor c) {
+    picker->OnPick = [this](TObject* sender, const TScreenPickOutcome& o) {
       EXPECT_EQ(sender, picker);
-      outcomes.push_back({r, c});
+      outcomes.push_back({o.Result, o.Color});
     };
     form->SetClientSize(100, 100);
     form->Show();
@@ -182,7 +182,7 @@ TEST_F(PortalTest, AnAnswerAfterItsWindowClosedOrWentIsDropped) {
     ASSERT_TRUE(StartPortal({"--answer", "never", "--answer", "color=0,1,0"}));
     int lateCalls = 0;
     auto late = std::make_unique<PickerWindow>();
-    late->picker->OnPick = [&](TObject*, TScreenPickResult, TColor) { ++lateCalls; };
+    late->picker->OnPick = [&](TObject*, const TScreenPickOutcome&) { ++lateCalls; };
     late->picker->Execute(late->form.get());
     ASSERT_TRUE(portal.WaitFor("request", 5000));
     late->form->Close();
@@ -373,7 +373,7 @@ struct StillScreen : WaylandEyedropper {
   std::vector<QWidget*> Overlays() {
     std::vector<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("StillScreenWindow") && w->isVisible()) out.push_back(w);
+      if (w->objectName() == QLatin1String("StillImageWindow") && w->isVisible()) out.push_back(w);
     return out;
   }
   bool StartAiming() {

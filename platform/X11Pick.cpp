@@ -1,4 +1,4 @@
-#include "ScreenPick.h"
+#include "X11Pick.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -14,22 +14,31 @@
 #include <vector>
 
 #include "Application.h"
+#include "Magnifier.h"
 #include "Signals_p.h"
 #include "WinApi.h"
 #include "WinApi_p.h"
 
 namespace {
 
-constexpr int kTickMs = 55;  // as the main window's eyedropper samples
 // A key binding's own grab (the desktop's, for the key that started us) can
 // still be held for a moment after the key press: the grabs are tried again
 // for this long before the pick gives up.
 constexpr auto kGrabPatience = std::chrono::milliseconds(1000);
 
-// Keysyms the pick answers.
-constexpr xcb_keysym_t kEscape = 0xff1b, kReturn = 0xff0d, kKpEnter = 0xff8d;
-constexpr xcb_keysym_t kLeft = 0xff51, kUp = 0xff52, kRight = 0xff53, kDown = 0xff54;
-constexpr xcb_keysym_t kKpLeft = 0xff96, kKpUp = 0xff97, kKpRight = 0xff98, kKpDown = 0xff99;
+// The aiming key an X keysym is: the pick's grab gets the X server's keys,
+// not the toolkit's.
+TAimKey AimKeyOfKeysym(xcb_keysym_t sym) {
+  switch (sym) {
+    case 0xff1b: return TAimKey::Cancel;                // Escape
+    case 0xff0d: case 0xff8d: return TAimKey::Pick;     // Return, keypad Enter
+    case 0xff51: case 0xff96: return TAimKey::Left;     // Left, keypad Left
+    case 0xff53: case 0xff98: return TAimKey::Right;
+    case 0xff52: case 0xff97: return TAimKey::Up;
+    case 0xff54: case 0xff99: return TAimKey::Down;
+    default: return TAimKey::Other;
+  }
+}
 
 // ---- the connection shut on a crash ----------------------------------------------------
 
@@ -116,7 +125,7 @@ class Pick : public QAbstractNativeEventFilter {
     qApp->installNativeEventFilter(this);
     if (!Grab()) {
       qApp->removeNativeEventFilter(this);
-      outcome_.End = TScreenPickEnd::Unavailable;
+      outcome_.Result = TScreenPickResult::spUnavailable;
       outcome_.Problem = "the pointer and the keyboard could not be taken for the pick (another program holds them)";
       return outcome_;
     }
@@ -127,7 +136,7 @@ class Pick : public QAbstractNativeEventFilter {
     }
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
-    tick.start(kTickMs);
+    tick.start(kAimTickMs);
     Tick();
     // A signal ends the loop below: the pick is cancelled.
     OnTerminationSignals([] {
@@ -146,7 +155,7 @@ class Pick : public QAbstractNativeEventFilter {
       case XCB_BUTTON_PRESS: {
         auto* b = reinterpret_cast<xcb_button_press_event_t*>(e);
         if (b->detail == XCB_BUTTON_INDEX_1) PickAt(b->root_x, b->root_y);
-        else if (b->detail == XCB_BUTTON_INDEX_3) Finish(TScreenPickEnd::Cancelled);
+        else if (b->detail == XCB_BUTTON_INDEX_3) Finish(TScreenPickResult::spCancelled);
         return true;
       }
       case XCB_KEY_PRESS: {
@@ -214,20 +223,13 @@ class Pick : public QAbstractNativeEventFilter {
   }
 
   void Key(xcb_keysym_t sym, bool shift, int x, int y) {
-    int dx = 0, dy = 0;
-    const int step = shift ? 10 : 1;  // physical pixels
-    switch (sym) {
-      case kEscape: Finish(TScreenPickEnd::Cancelled); return;
-      case kReturn: case kKpEnter: PickAt(x, y); return;
-      case kLeft: case kKpLeft: dx = -step; break;
-      case kRight: case kKpRight: dx = step; break;
-      case kUp: case kKpUp: dy = -step; break;
-      case kDown: case kKpDown: dy = step; break;
-      default: return;
-    }
+    const TAimKeyAction a = AimKeyAction(AimKeyOfKeysym(sym), shift);
+    if (a.Cancel) return Finish(TScreenPickResult::spCancelled);
+    if (a.Pick) return PickAt(x, y);
+    if (!a.Moves()) return;
     TPoint p;
     GetCursorPos(&p);
-    SetCursorPos(p.X + dx, p.Y + dy);
+    SetCursorPos(p.X + a.Dx, p.Y + a.Dy);
     Tick();
   }
 
@@ -235,7 +237,7 @@ class Pick : public QAbstractNativeEventFilter {
   void Tick() {
     // A termination signal ends the application, which has no loop of its
     // own running here to notice: the pick is cancelled at the next tick.
-    if (Application && Application->Terminated() && !done_) Finish(TScreenPickEnd::Cancelled);
+    if (Application && Application->Terminated() && !done_) Finish(TScreenPickResult::spCancelled);
     if (!magnifier_ || done_) return;
     TPoint p;
     GetCursorPos(&p);
@@ -258,11 +260,11 @@ class Pick : public QAbstractNativeEventFilter {
   void Take(int x, int y) {
     const DWORD sample = GetPixelMean(dc_, x, y, options_.Average);
     outcome_.Color = ColorToRGB(static_cast<TColor>(sample));  // unreadable: black, as the channels take it
-    Finish(TScreenPickEnd::Picked);
+    Finish(TScreenPickResult::spPicked);
   }
 
-  void Finish(TScreenPickEnd end) {
-    outcome_.End = end;
+  void Finish(TScreenPickResult result) {
+    outcome_.Result = result;
     done_ = true;
     Release();
     if (magnifier_) magnifier_->Hide();
@@ -287,7 +289,7 @@ class Pick : public QAbstractNativeEventFilter {
 
 TScreenPickOutcome PickFromX11Screen(const TScreenPickOptions& Options) {
   xcb_connection_t* c = ToolkitX11Connection();
-  if (!c) return {TScreenPickEnd::Unavailable, clBlack, "no X11 display to pick from"};
+  if (!c) return {TScreenPickResult::spUnavailable, clBlack, "no X11 display to pick from"};
   ShutConnectionOnCrash(xcb_get_file_descriptor(c));
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   Pick pick(c, screen->root, Options);

@@ -9,18 +9,14 @@
 #include <functional>
 #include <memory>
 
+#include "AimModel.h"
 #include "Classes.h"
 #include "Types.h"
 
 class TForm;
 
-enum class TScreenPickResult {
-  spPicked,       // the colour comes with it
-  spCancelled,    // the user called the pick off
-  spFailed,       // the portal failed, or answered something that is no colour
-  spUnavailable,  // no portal that can pick colours runs in this session
-};
-using TScreenPickEvent = std::function<void(TObject* Sender, TScreenPickResult Result, TColor Color)>;
+// The pick's options and outcome are the main window's and `--pick`'s alike (AimModel.h).
+using TScreenPickEvent = std::function<void(TObject* Sender, const TScreenPickOutcome& Outcome)>;
 using TScreenAimEvent = std::function<void(TObject* Sender, TColor Color)>;
 
 class TScreenColorPicker : public TComponent {
@@ -45,13 +41,8 @@ class TScreenColorPicker : public TComponent {
   bool Aiming() const;
 
   // For the aim: the side of the averaged square (1, 3 or 5), whether the
-  // magnifier shows, and the cursor over the image.
-  void SetSampleSize(int Size) { sampleSize_ = Size; }
-  void SetShowMagnifier(bool Show) { showMagnifier_ = Show; }
-  void SetCursor(HCURSOR Cursor) { cursor_ = Cursor; }
-  // The magnifier's text for a sample's channels; with none the swatch shows alone.
-  using TTextFormatter = std::function<String(int R, int G, int B)>;
-  void SetTextFormatter(TTextFormatter Formatter) { formatter_ = std::move(Formatter); }
+  // magnifier shows and its text, and the cursor over the image.
+  void SetOptions(const TScreenPickOptions& Options) { options_ = Options; }
 
   TScreenAimEvent OnAim;
   TScreenPickEvent OnPick;
@@ -59,10 +50,7 @@ class TScreenColorPicker : public TComponent {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
-  int sampleSize_ = 1;
-  bool showMagnifier_ = true;
-  HCURSOR cursor_ = 0;
-  TTextFormatter formatter_;
+  TScreenPickOptions options_;
 };
 
 // The portal's colour, three sRGB channels 0..1, as a colour: each channel

@@ -1,7 +1,7 @@
 // The pick on a Wayland session, in this order: one still image of the
-// desktop to aim over (ScreenCapture, StillScreenAim); where none can be
+// desktop to aim over (ScreenCapture, StillImageWindows); where none can be
 // had, the desktop portal's own pick (one click, no live colour).
-#include "Portal.h"
+#include "WaylandPick.h"
 
 #include <QDBusArgument>
 #include <QEvent>
@@ -18,7 +18,7 @@
 #include "Controls_p.h"
 #include "ScreenCapture_p.h"
 #include "Session.h"
-#include "StillScreenAim_p.h"
+#include "StillImageWindows_p.h"
 #include "WinApi_p.h"
 
 namespace {
@@ -83,7 +83,7 @@ class ReleaseWait : public QObject {
 struct TScreenColorPicker::Impl {
   TScreenColorPicker* owner;
   ScreenCapture capture;
-  StillScreenAim aim;
+  StillImageWindows aim;
   PortalRequest pick;
   QPointer<QWidget> window;
   bool hasWindow = false;
@@ -123,12 +123,7 @@ struct TScreenColorPicker::Impl {
     release.reset();
     capture.Abandon();
     pick.Abandon();
-    if (aim.Active()) {
-      auto onEnd = std::move(aim.OnEnd);
-      aim.OnEnd = nullptr;
-      aim.End(false);
-      aim.OnEnd = std::move(onEnd);
-    }
+    aim.End(false, false);  // dropped unheard: a new pick or the picker's end
   }
 
   void Captured(QImage image) {
@@ -139,16 +134,18 @@ struct TScreenColorPicker::Impl {
                  [this](PortalOutcome outcome, const QVariantMap& results) { Picked(outcome, results); });
       return;
     }
-    StillScreenAim::Options options;
-    options.SampleSize = owner->sampleSize_;
-    options.Magnifier = owner->showMagnifier_;
-    if (const QCursor* c = CursorOf(owner->cursor_)) options.Cursor = *c;
-    if (TTextFormatter formatter = owner->formatter_)
+    const TScreenPickOptions& o = owner->options_;
+    StillImageWindows::Options options;
+    options.SampleSize = o.Average;
+    options.Magnifier = o.Magnifier;
+    if (const QCursor* c = o.Cursor ? CursorOf(LoadCursorW(HInstance, o.Cursor)) : nullptr) options.Cursor = *c;
+    if (TAimTextFormatter formatter = o.MagnifierText)
       options.Text = [formatter](DWORD sample) {
         const auto c = static_cast<DWORD>(ColorToRGB(static_cast<TColor>(sample)));
         return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c)));
       };
-    aim.Start(std::move(image), options);
+    if (!aim.Start(std::move(image), options))
+      Tell(TScreenPickResult::spFailed, clBlack, "the session reports no screen to show the image of the desktop on");
   }
 
   void Picked(PortalOutcome outcome, const QVariantMap& results) {
@@ -169,19 +166,21 @@ struct TScreenColorPicker::Impl {
     }
   }
 
-  void Tell(TScreenPickResult result, TColor color) {
+  void Tell(TScreenPickResult result, TColor color, std::string problem = {}) {
     if (hasWindow && (!window || !window->isVisible())) return;
+    if (problem.empty() && result == TScreenPickResult::spUnavailable)
+      problem = "picking from the screen on this Wayland session needs a way to take an image of the screen "
+                "or the desktop portal, and neither could be found (install " + ToUtf8(WhatPicksHere()) + ")";
+    if (problem.empty() && result == TScreenPickResult::spFailed) problem = "the desktop portal failed to pick a colour";
     // A copy: the handler may free the picker, and this with it.
     TScreenPickEvent onPick = owner->OnPick;
-    if (onPick) onPick(owner, result, color);
+    if (onPick) onPick(owner, TScreenPickOutcome{result, color, std::move(problem)});
   }
 };
 
 TScreenColorPicker::TScreenColorPicker(TComponent* AOwner) : TComponent(AOwner), d_(std::make_unique<Impl>(this)) {}
-TScreenColorPicker::~TScreenColorPicker() {
-  d_->aim.OnEnd = nullptr;
-  d_->aim.OnAim = nullptr;
-}
+// The aim's windows go unheard with it (StillImageWindows ends unheard).
+TScreenColorPicker::~TScreenColorPicker() = default;
 
 bool TScreenColorPicker::Needed() { return WaylandSession(); }
 

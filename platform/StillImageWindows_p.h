@@ -2,11 +2,12 @@
 // may read the live screen (Wayland). The image is shown unchanged,
 // full-screen, one window per screen in its device-independent geometry; the
 // pointer aims at the image pixel under its hot spot, with the fraction of
-// its position, so the pick is the physical pixel at any scale. The arrow
-// keys move the aim by one physical pixel (ten with Shift), since the
-// pointer cannot be moved there; the magnifier is drawn over the image. A
-// left click or Enter picks; Escape, a right click or closing a window calls
-// it off. Either way every window goes and the image is freed.
+// its position, so the pick is the physical pixel at any scale. The windows
+// translate their input into the one aiming model (AimModel.h): the
+// aiming keys move the aim, not the pointer, which cannot be moved there;
+// the magnifier is drawn over the image. A left click or Enter picks;
+// Escape, a right click or closing a window calls it off. Either way every
+// window goes and the image is freed.
 #pragma once
 
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "AimModel.h"
 #include "Magnifier.h"
 #include "StillImage.h"
 #include "WinApi.h"
@@ -42,11 +44,11 @@ class StillImageReader : public IScreenReader {
   int width_ = 0, height_ = 0;
 };
 
-class StillScreenAim;
+class StillImageWindows;
 
-class StillScreenWindow : public QWidget {
+class StillImageWindow : public QWidget {
  public:
-  StillScreenWindow(StillScreenAim* aim, QScreen* screen, const TRect& imageRect);
+  StillImageWindow(StillImageWindows* aim, QScreen* screen, const TRect& imageRect);
   // The image pixels this window shows, right and bottom edges excluded.
   const TRect& ImageRect() const { return imageRect_; }
   // Repaints where the magnifier was and where it is now (empty: none).
@@ -63,12 +65,12 @@ class StillScreenWindow : public QWidget {
  private:
   QPointF Global(QPointF local) const;
 
-  StillScreenAim* aim_;
+  StillImageWindows* aim_;
   TRect imageRect_;
   QRect magnifier_;  // logical, within the window; empty when it shows none
 };
 
-class StillScreenAim : public QObject {
+class StillImageWindows : public QObject {
  public:
   struct Options {
     int SampleSize = 1;      // 1, 3 or 5: the side of the averaged square
@@ -78,33 +80,26 @@ class StillScreenAim : public QObject {
   };
   // The aimed sample changed (0x00BBGGRR, CLR_INVALID off the image).
   std::function<void(DWORD sample)> OnAim;
-  // Aiming ended: picked with the sample, or called off.
+  // Aiming ended: picked with the sample, or called off by the user.
   std::function<void(bool picked, DWORD sample)> OnEnd;
 
-  ~StillScreenAim() override;
+  StillImageWindows();
+  ~StillImageWindows() override;
 
-  // Shows Image over every screen and starts aiming.
-  void Start(QImage Image, const Options& Options);
-  // Ends aiming: every window goes, the image is freed, OnEnd runs.
-  void End(bool Picked);
+  // Shows Image over every screen and starts aiming. False, with nothing
+  // shown, where the session reports no screen to show it on.
+  bool Start(QImage Image, const Options& Options);
+  // Ends aiming: every window goes and the image is freed. Tell says whether
+  // OnEnd hears of it (a new pick drops the old one unheard).
+  void End(bool Picked, bool Tell = true);
   bool Active() const { return !windows_.empty(); }
 
-  // The pointer's hot spot is at a device-independent global position. The
-  // common tick, one pixel and no magnifier with the pointer already seen,
-  // is read in place: it runs on every pointer move.
+  // The pointer's hot spot is at a device-independent global position.
   void PointerAt(QPointF Global) {
-    const TPoint p = StillImagePixel(geometry_, Global.x(), Global.y());
-    if (!seen_ || !plain_) {
-      PointerMoved(p);
-      return;
-    }
-    if (p.X == pointer_.X && p.Y == pointer_.Y) return;  // the same physical pixel: nothing to read
-    pointer_ = aim_ = p;
-    const DWORD sample = reader_.Pixel(p.X, p.Y);
-    if (sample == sample_) return;
-    sample_ = sample;
-    if (OnAim) OnAim(sample);
+    if (aim_.PointerAt(StillImagePixel(geometry_, Global.x(), Global.y())) && options_.Magnifier) MagnifierMoved();
   }
+  // A key pressed in one of the windows; false for a key the aim does not answer.
+  bool Key(TAimKey Key, bool Shift);
   // Moves the aim by whole image pixels.
   void Nudge(int Dx, int Dy);
 
@@ -112,27 +107,23 @@ class StillScreenAim : public QObject {
   const TStillImageGeometry& Geometry() const { return geometry_; }
   // The aimed pixel and its sample; false before the pointer has been seen.
   bool Aim(TPoint& Pixel, DWORD& Sample) const;
-  const std::vector<QPointer<StillScreenWindow>>& Windows() const { return windows_; }
+  const std::vector<QPointer<StillImageWindow>>& Windows() const { return windows_; }
   // The magnifier's place in a window's logical coordinates; false where it
   // does not show.
-  bool MagnifierPlace(const StillScreenWindow* window, QRect& logical) const;
+  bool MagnifierPlace(const StillImageWindow* window, QRect& logical) const;
   // Its face at a scale, drawn again only when the aim or the scale changed.
   const QImage& Face(double Scale);
 
  private:
-  void PointerMoved(TPoint pixel);
-  void Retarget(TPoint pointer, TPoint aim);
+  void MagnifierMoved();
+  void Close();
 
   QImage image_;
   StillImageReader reader_;
   TStillImageGeometry geometry_;
   Options options_;
-  bool plain_ = false;  // one pixel and no magnifier: a tick reads one pixel
-  std::vector<QPointer<StillScreenWindow>> windows_;
-  bool seen_ = false;        // the pointer has been seen over the image
-  TPoint pointer_{}, aim_{};  // image pixels: under the hot spot, and aimed at
-  TPixelBlock block_;         // the magnifier's view around the aim
-  DWORD sample_ = CLR_INVALID;
+  TAim aim_;
+  std::vector<QPointer<StillImageWindow>> windows_;
   QImage face_;
   double faceScale_ = 0;
   bool overrideCursor_ = false;

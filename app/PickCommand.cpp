@@ -1,0 +1,63 @@
+#include "PickCommand.h"
+
+#include <cstdio>
+
+#include "Application.h"
+#include "Clipboard.h"
+#include "ColorText.h"
+#include "EyedropperOptions.h"
+#include "WaylandPick.h"
+#include "X11Pick.h"
+#include "Session.h"
+#include "WinApi.h"
+
+namespace {
+
+// The pick on a Wayland session, where no program may read the live screen:
+// the aim over a still image of it, as the main window's eyedropper does
+// there, with the same fall-backs down to the portal's own pick.
+TScreenPickOutcome PickOnWaylandSession(const TScreenPickOptions& Options) {
+  TScreenPickOutcome outcome;
+  auto* picker = new TScreenColorPicker(Application);
+  picker->SetOptions(Options);
+  picker->OnPick = [&outcome](TObject*, const TScreenPickOutcome& o) {
+    outcome = o;
+    Application->Terminate();
+  };
+  picker->Execute(nullptr);
+  Application->Run();  // until the answer, or a termination signal (a cancel)
+  return outcome;
+}
+
+}  // namespace
+
+int RunPick(const TCommandLine& Options) {
+  // Only a copy made by the pick is handed on at exit.
+  Application->SetKeepClipboardOnExit(Options.Copy);
+  const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier);
+  const TScreenPickOutcome outcome = WaylandSession() ? PickOnWaylandSession(o) : PickFromX11Screen(o);
+  switch (outcome.Result) {
+    case TScreenPickResult::spCancelled: return 1;
+    case TScreenPickResult::spFailed:
+    case TScreenPickResult::spUnavailable:
+      std::fprintf(stderr, "velmora: %s\n", outcome.Problem.c_str());
+      return 2;
+    case TScreenPickResult::spPicked: break;
+  }
+  const auto c = static_cast<DWORD>(outcome.Color);
+  const String text = ColorFormText(Options.Format, GetRValue(c), GetGValue(c), GetBValue(c));
+  std::printf("%s\n", ToUtf8(text).c_str());
+  // The text is out before the copy, so a script reading it is not held up.
+  if (std::fflush(stdout) != 0) return 2;
+  if (Options.Copy) {
+    try {
+      Clipboard()->Open();
+      Clipboard()->SetAsText(text);
+      Clipboard()->Close();
+    } catch (const std::exception&) {
+      Clipboard()->Close();
+      std::fprintf(stderr, "velmora: the colour could not be put on the clipboard\n");
+    }
+  }
+  return 0;
+}

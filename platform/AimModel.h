@@ -1,0 +1,113 @@
+// One aim of the eyedropper, whatever drives it: the main window's drag over
+// the live screen, `velmora --pick`'s grab of the X server, or the windows
+// over a still image of a Wayland desktop. Each of them only translates its
+// input (pointer moves, keys, clicks, a timer) into calls here, and shows
+// what the aim holds.
+//
+// What it does not do: read input devices, move the real pointer, own a
+// window or a timer, or draw. The pixels come through an IScreenReader; the
+// magnifier's face and window are the layer's (Magnifier_p.h).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Aiming.h"
+#include "ScreenReader.h"
+#include "Types.h"
+
+constexpr int kAimTickMs = 55;             // between reads of a live screen while aiming
+constexpr int kAimShiftStep = 10;          // physical pixels an arrow moves the aim with Shift; one without
+constexpr int kMagnifierGapLogical = 16;   // logical pixels from the hot spot to the magnifier
+
+// The keys an aim answers, whatever the toolkit or the X server calls them.
+enum class TAimKey { Other, Left, Right, Up, Down, Pick, Cancel };
+
+// What a key does: the step it moves the aim by, in physical pixels, or a
+// pick or a cancel; nothing for any other key.
+struct TAimKeyAction {
+  int Dx = 0, Dy = 0;
+  bool Pick = false, Cancel = false;
+  bool Moves() const { return Dx != 0 || Dy != 0; }
+};
+TAimKeyAction AimKeyAction(TAimKey Key, bool Shift);
+
+// The gap between the hot spot and the magnifier in a screen's pixels, on a
+// screen with this many of them per logical pixel; never under 8, so the
+// magnifier stays clear of the pointer's own picture at any scale.
+int MagnifierGap(double PixelsPerLogical);
+
+// What a pick asks for, from the main window and `--pick` alike.
+using TAimTextFormatter = std::function<String(int R, int G, int B)>;
+struct TScreenPickOptions {
+  int Average = 1;                   // the side of the square a sample averages: 1, 3 or 5
+  bool Magnifier = true;             // whether the magnifier follows the pointer
+  TAimTextFormatter MagnifierText;   // the magnifier's text for a sample; none: the swatch alone
+  const char16_t* Cursor = nullptr;  // the program's cursor resource the pointer wears; none: the desktop's
+};
+
+enum class TScreenPickResult {
+  spPicked,       // the colour comes with it
+  spCancelled,    // the user called the pick off
+  spFailed,       // the desktop portal failed, or answered something that is no colour
+  spUnavailable,  // nothing here can pick (no display, the pointer held, no portal or screen image)
+};
+
+// How a pick ended, from the main window and `--pick` alike.
+struct TScreenPickOutcome {
+  TScreenPickResult Result = TScreenPickResult::spCancelled;
+  TColor Color = clBlack;  // the colour picked
+  std::string Problem;     // for spFailed and spUnavailable: what went wrong, one line
+};
+
+class TAim {
+ public:
+  // Starts aiming over Screen. A live screen changes under a pointer that
+  // stands still, so each PointerAt reads it again; a still image does not,
+  // and the same pixel twice reads nothing. Drops an aim under way unheard.
+  void Start(IScreenReader* Screen, int SampleSize, bool Magnifier, bool LiveScreen);
+  bool Active() const { return active_; }
+  // A live drag reads the screen through a new context at each tick, and the
+  // sample size may change in the middle of it.
+  void SetScreen(IScreenReader* Screen) { screen_ = Screen; }
+  void SetSampleSize(int Size) { size_ = Size; }
+  void SetMagnifier(bool On) { magnifier_ = On; }
+
+  // The pointer's hot spot is over Pixel: the aim comes back under it and the
+  // sample is read there. True when it read (what shows the aim follows);
+  // OnAim tells when the sample changed.
+  bool PointerAt(TPoint Pixel);
+  // Moves the aim by (Dx, Dy), kept inside Bounds (right and bottom edges
+  // excluded); the pointer stays where it is. Nothing before the pointer has
+  // been seen. True when it read.
+  bool Nudge(int Dx, int Dy, const TRect& Bounds);
+  // Ends the aim with the aimed sample; nothing before the pointer has been
+  // seen (there is nothing aimed at yet). True when it ended.
+  bool Pick();
+  // Ends the aim with nothing; Tell says whether OnEnd hears of it.
+  void Cancel(bool Tell);
+
+  bool Seen() const { return seen_; }
+  TPoint Pointer() const { return pointer_; }
+  TPoint Aimed() const { return aim_; }
+  DWORD Sample() const { return sample_; }  // 0x00BBGGRR, CLR_INVALID where nothing could be read
+  int SampleSize() const { return size_; }
+  bool Magnifier() const { return magnifier_; }
+  // With the magnifier: the kMagnifierSpan square around the aim the sample
+  // was taken from.
+  const TPixelBlock& View() const { return view_; }
+
+  std::function<void(DWORD Sample)> OnAim;               // the sample changed
+  std::function<void(bool Picked, DWORD Sample)> OnEnd;  // picked, or cancelled with telling
+
+ private:
+  void Read();
+  void End(bool Picked, bool Tell);
+
+  IScreenReader* screen_ = nullptr;
+  int size_ = 1;
+  bool magnifier_ = true, live_ = true, active_ = false, seen_ = false;
+  TPoint pointer_{}, aim_{};  // screen pixels: under the hot spot, and aimed at
+  DWORD sample_ = CLR_INVALID;
+  TPixelBlock view_;
+};
