@@ -24,6 +24,19 @@ int MagnifierGap(double PixelsPerLogical) {
   return std::max(8, static_cast<int>(std::lround(kMagnifierGapLogical * PixelsPerLogical)));
 }
 
+DWORD AimSample(IScreenReader* Screen, TPoint At, int Size, bool Magnifier, TPixelBlock& View) {
+  const int size = std::clamp(Size, 1, kMagnifierSpan);
+  // The common tick: one pixel, nothing else to show.
+  if (!Magnifier && size <= 1) return Screen ? Screen->Pixel(At.X, At.Y) : CLR_INVALID;
+  const int half = Magnifier ? kMagnifierSpan / 2 : size / 2;
+  View.Left = At.X - half;
+  View.Top = At.Y - half;
+  View.Width = View.Height = 2 * half + 1;
+  View.Pixels.assign(static_cast<size_t>(View.Width) * static_cast<size_t>(View.Height), CLR_INVALID);
+  if (Screen) Screen->Block(View.Left, View.Top, View.Width, View.Height, View.Pixels.data());
+  return size <= 1 ? View.At(At.X, At.Y) : View.Mean(At.X, At.Y, size);
+}
+
 void TAim::Start(IScreenReader* Screen, int SampleSize, bool Magnifier, bool LiveScreen) {
   screen_ = Screen;
   size_ = SampleSize;
@@ -73,22 +86,7 @@ void TAim::End(bool Picked, bool Tell) {
 }
 
 void TAim::Read() {
-  const int size = std::clamp(size_, 1, kMagnifierSpan);
-  DWORD sample = CLR_INVALID;
-  if (!magnifier_ && size <= 1) {
-    // The common tick: one pixel, nothing else to show.
-    if (screen_) sample = screen_->Pixel(aim_.X, aim_.Y);
-  } else {
-    // The magnifier's whole view (or the averaged square) in one read, the
-    // sample taken from it.
-    const int half = magnifier_ ? kMagnifierSpan / 2 : size / 2;
-    view_.Left = aim_.X - half;
-    view_.Top = aim_.Y - half;
-    view_.Width = view_.Height = 2 * half + 1;
-    view_.Pixels.assign(static_cast<size_t>(view_.Width) * static_cast<size_t>(view_.Height), CLR_INVALID);
-    if (screen_) screen_->Block(view_.Left, view_.Top, view_.Width, view_.Height, view_.Pixels.data());
-    sample = size <= 1 ? view_.At(aim_.X, aim_.Y) : view_.Mean(aim_.X, aim_.Y, size);
-  }
+  const DWORD sample = AimSample(screen_, aim_, size_, magnifier_, view_);
   const bool changed = sample != sample_;
   sample_ = sample;
   if (changed && OnAim) OnAim(sample);

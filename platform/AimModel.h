@@ -37,6 +37,13 @@ TAimKeyAction AimKeyAction(TAimKey Key, bool Shift);
 // magnifier stays clear of the pointer's own picture at any scale.
 int MagnifierGap(double PixelsPerLogical);
 
+// What an aim takes at a pixel: the pixel itself for Size 1, else the mean
+// of the Size x Size square around it. With the magnifier the whole
+// kMagnifierSpan square it shows is read in one go and the sample taken from
+// it; without, one pixel (Size 1) or the averaged square. View gets what was
+// read as a block (untouched for a lone pixel).
+DWORD AimSample(IScreenReader* Screen, TPoint At, int Size, bool Magnifier, TPixelBlock& View);
+
 // What a pick asks for, from the main window and `--pick` alike.
 using TAimTextFormatter = std::function<String(int R, int G, int B)>;
 struct TScreenPickOptions {

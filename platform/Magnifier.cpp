@@ -13,23 +13,27 @@
 #include "Program.h"
 #include "WinApi_p.h"
 
-// ---- blocks of pixels ------------------------------------------------------------------
+// ---- the screen as a context reads it -----------------------------------------------------
 
-void GetPixelBlock(HDC dc, int Left, int Top, int Width, int Height, TPixelBlock& Block) {
-  Block.Left = Left;
-  Block.Top = Top;
-  Block.Width = std::max(Width, 0);
-  Block.Height = std::max(Height, 0);
-  Block.Pixels.assign(static_cast<size_t>(Block.Width) * static_cast<size_t>(Block.Height), CLR_INVALID);
-  if (dc && !Block.Pixels.empty()) dc->ReadBlock(Left, Top, Block.Width, Block.Height, Block.Pixels.data());
-}
+namespace {
+
+// The live drag hands in a new device context at each tick.
+class ContextScreen : public IScreenReader {
+ public:
+  HDC dc = nullptr;
+  DWORD Pixel(int x, int y) override { return GetPixel(dc, x, y); }
+  void Block(int x, int y, int width, int height, DWORD* out) override {
+    if (dc) dc->ReadBlock(x, y, width, height, out);
+  }
+};
+
+}  // namespace
 
 DWORD GetPixelMean(HDC dc, int X, int Y, int Size) {
-  if (Size <= 1) return GetPixel(dc, X, Y);
-  const int half = Size / 2;
-  TPixelBlock block;
-  GetPixelBlock(dc, X - half, Y - half, 2 * half + 1, 2 * half + 1, block);
-  return block.Mean(X, Y, Size);
+  ContextScreen screen;
+  screen.dc = dc;
+  TPixelBlock view;
+  return AimSample(&screen, Point(X, Y), Size, false, view);
 }
 
 // ---- the keys ----------------------------------------------------------------------------
@@ -191,21 +195,6 @@ void MagnifierWindow::paintEvent(QPaintEvent*) {
 }
 
 // ---- the component -------------------------------------------------------------------------
-
-namespace {
-
-// The screen as a device context reads it: the live drag hands in a new
-// context at each tick.
-class ContextScreen : public IScreenReader {
- public:
-  HDC dc = nullptr;
-  DWORD Pixel(int x, int y) override { return GetPixel(dc, x, y); }
-  void Block(int x, int y, int width, int height, DWORD* out) override {
-    if (dc) dc->ReadBlock(x, y, width, height, out);
-  }
-};
-
-}  // namespace
 
 struct TMagnifier::Impl {
   std::unique_ptr<MagnifierWindow> window;  // made when first shown

@@ -13,10 +13,9 @@
 #include "Classes.h"
 #include "Types.h"
 
-// Reads Width x Height pixels from (Left, Top) of the context with one request.
-void GetPixelBlock(HDC dc, int Left, int Top, int Width, int Height, TPixelBlock& Block);
-// What an eyedropper takes at (X, Y): the pixel itself for Size 1 (one
-// GetPixel), else the mean of the square of side Size around it, read at once.
+// What an eyedropper takes at (X, Y) of the context, by the aim's rule
+// (AimSample): the pixel itself for Size 1 (one GetPixel), else the mean of
+// the square of side Size around it, read at once.
 DWORD GetPixelMean(HDC dc, int X, int Y, int Size);
 
 // The window that shows a pick. Show makes it part of the ticks that follow:
