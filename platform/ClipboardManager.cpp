@@ -42,7 +42,7 @@ xcb_window_t SelectionOwner(xcb_connection_t* c, xcb_atom_t selection) {
 // ours that the toolkit does not know.
 class SaveAnswer : public QAbstractNativeEventFilter {
  public:
-  SaveAnswer(xcb_window_t window, QEventLoop& loop) : window_(window), loop_(loop) {}
+  explicit SaveAnswer(xcb_window_t window) : window_(window) {}
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
@@ -51,18 +51,17 @@ class SaveAnswer : public QAbstractNativeEventFilter {
     if (n->requestor != window_) return false;
     answered = true;
     saved = n->property != XCB_ATOM_NONE;
-    loop_.quit();
     return true;
   }
   bool answered = false, saved = false;
 
  private:
   xcb_window_t window_;
-  QEventLoop& loop_;
 };
 
-// Runs the toolkit's events (not the user's) until `done` holds or `boundMs`
-// has passed.
+// Runs the toolkit's events (not the user's) until `done` holds, looked at
+// every few milliseconds, or `boundMs` has passed: the hand-over's wait for
+// the manager and the release's wait for the toolkit alike.
 template <typename Done>
 void RunEventsUntil(Done done, int boundMs) {
   if (done()) return;
@@ -80,26 +79,28 @@ void RunEventsUntil(Done done, int boundMs) {
 }  // namespace
 
 ManagerHandOver HandClipboardToManager(xcb_connection_t* c, int boundMs) {
+  // The answer comes to a window of ours, made on a screen of the
+  // connection: without one (a connection that failed, or one whose server
+  // lists no screen) there is no hand-over.
+  const xcb_screen_t* screen = ScreenOf(c, 0);
+  if (!screen) return ManagerHandOver::Failed;
   const xcb_atom_t manager = InternAtom(c, "CLIPBOARD_MANAGER");
   if (manager == XCB_ATOM_NONE || SelectionOwner(c, manager) == XCB_NONE) return ManagerHandOver::NoManager;
   const xcb_atom_t clipboard = InternAtom(c, "CLIPBOARD");
   const xcb_window_t ours = SelectionOwner(c, clipboard);
 
-  const xcb_screen_t* screen = ScreenOf(c, 0);
   const xcb_window_t window = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
-  QEventLoop loop;
-  SaveAnswer answer(window, loop);
+  SaveAnswer answer(window);
   QCoreApplication::instance()->installNativeEventFilter(&answer);
   // The property is left unset on a new window: the manager saves every target.
   xcb_convert_selection(c, window, manager, InternAtom(c, "SAVE_TARGETS"), InternAtom(c, ReplyProperty().c_str()),
                         XCB_CURRENT_TIME);
   xcb_flush(c);
-  // The loop runs the toolkit's events, so it serves the manager's requests
+  // The wait runs the toolkit's events, so it serves the manager's requests
   // for the text meanwhile.
-  QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  RunEventsUntil([&] { return answer.answered; }, boundMs);
   QCoreApplication::instance()->removeNativeEventFilter(&answer);
   xcb_destroy_window(c, window);
   xcb_flush(c);

@@ -11,6 +11,7 @@ enum class ManagerHandOver {
   Taken,        // the manager answered the save with success or owns CLIPBOARD now
   Refused,      // it answered, but saved nothing
   NoAnswer,     // it did not answer within the bound
+  Failed,       // no screen on the connection to make the window the answer comes to
 };
 
 // Asks the clipboard manager to save the clipboard (the freedesktop

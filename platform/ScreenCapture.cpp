@@ -16,33 +16,47 @@ namespace {
 
 constexpr int kScreenCopyLimitMs = 5000;  // grim answers in well under a second; a hung one is given up
 
+}  // namespace
+
 // The image grim writes: the whole layout, at the highest scale among the
 // screens, as a binary PPM (P6, 8 bits a channel) on standard output. Read
 // here in one conversion of the pixel bytes; the toolkit's own reader takes
 // several times as long over a screen's worth.
 QImage FromPpm(const QByteArray& data) {
-  // The header: "P6", width, height, maxval, each after white space, then one
-  // white space character before the pixels.
+  // The header as grim writes it: "P6", width, height and maxval, each after
+  // white space, then one white space character and exactly the pixels.
+  // Comments are not read: grim writes none.
+  constexpr long kMaxSide = 65535;
+  const qsizetype size = data.size();
   qsizetype at = 2;
-  const auto number = [&](long& out) {
-    while (at < data.size() && (data[at] == ' ' || data[at] == '\n' || data[at] == '\r' || data[at] == '\t')) ++at;
-    if (at >= data.size() || data[at] < '0' || data[at] > '9') return false;
+  const auto space = [&](qsizetype i) {
+    return i < size && (data[i] == ' ' || data[i] == '\n' || data[i] == '\r' || data[i] == '\t');
+  };
+  const auto digit = [&](qsizetype i) { return i < size && data[i] >= '0' && data[i] <= '9'; };
+  // A number no larger than `limit`, after at least one white space
+  // character; one too large is refused, not cut short.
+  const auto number = [&](long limit, long& out) {
+    if (!space(at)) return false;
+    while (space(at)) ++at;
+    if (!digit(at)) return false;
     out = 0;
-    while (at < data.size() && data[at] >= '0' && data[at] <= '9' && out < 1000000) out = out * 10 + (data[at++] - '0');
+    for (; digit(at); ++at)
+      if ((out = out * 10 + (data[at] - '0')) > limit) return false;
     return true;
   };
   long width = 0, height = 0, maxval = 0;
-  if (!data.startsWith("P6") || !number(width) || !number(height) || !number(maxval) || maxval != 255 ||
-      width <= 0 || height <= 0 || width > 65535 || height > 65535)
+  if (!data.startsWith("P6") || !number(kMaxSide, width) || !number(kMaxSide, height) || !number(255, maxval) ||
+      maxval != 255 || width == 0 || height == 0 || !space(at))
     return {};
   ++at;
-  if (data.size() - at < static_cast<qsizetype>(width) * height * 3) return {};
+  // Both sides are at most 65535, so the product fits; a size that does not
+  // match the bytes is refused before anything is allocated.
+  const qint64 bytes = static_cast<qint64>(width) * height * 3;
+  if (static_cast<qint64>(size - at) != bytes) return {};
   const QImage rgb(reinterpret_cast<const uchar*>(data.constData() + at), static_cast<int>(width),
                    static_cast<int>(height), static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
   return rgb.convertToFormat(QImage::Format_RGB32);  // a copy: data goes when this returns
 }
-
-}  // namespace
 
 QImage TakePortalImageFile(const QString& Path) {
   const QByteArray path = QFile::encodeName(Path);

@@ -7,6 +7,7 @@
 // The file a portal writes is read once and deleted.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -50,3 +51,7 @@ class ScreenCapture : public QObject {
 // Reads the image the portal wrote at a local path, then deletes the file.
 // Only a regular file of this user's is read or deleted.
 QImage TakePortalImageFile(const QString& Path);
+
+// The image in grim's output, a binary PPM with 8 bits a channel; a null
+// image for anything else, refused before any pixel memory is allocated.
+QImage FromPpm(const QByteArray& data);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -26,6 +27,7 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "X11Support.h"
+#include "ClipboardManager_p.h"
 #include "Controls_p.h"
 
 namespace {
@@ -310,6 +312,31 @@ TEST(ClipboardAfterExit, OwningOnlyThePrimarySelectionWaitsForNoManager) {
   EXPECT_LT(ms, kExitBoundMs);
   EXPECT_EQ(Paste(), "other") << "the clipboard it never owned is left alone";
   EXPECT_TRUE(Keepers().isEmpty());
+}
+
+// The hand-over needs a window on a screen of the connection for the
+// manager's answer. A connection that could not be made, or that the server
+// dropped, has none: nothing is handed over, the manager is never asked, and
+// the caller hears it failed (and gives the text to the keeper).
+TEST(ClipboardAfterExit, AConnectionWithNoScreenHandsNothingOver) {
+  FakeClipboardManager manager;
+  const struct { const char* name; xcb_connection_t* (*connect)(); } cases[] = {
+      {"a display name that does not parse", [] { return xcb_connect("no display here", nullptr); }},
+      {"a connection the server dropped",
+       [] {
+         xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+         ::shutdown(xcb_get_file_descriptor(c), SHUT_RDWR);
+         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+         return c;
+       }},
+  };
+  for (const auto& k : cases) {
+    xcb_connection_t* c = k.connect();
+    ASSERT_NE(xcb_connection_has_error(c), 0) << k.name;
+    EXPECT_EQ(HandClipboardToManager(c, 300), ManagerHandOver::Failed) << k.name;
+    EXPECT_FALSE(manager.Saved()) << k.name;
+    xcb_disconnect(c);
+  }
 }
 
 // A desktop clipboard manager, started for this test by
