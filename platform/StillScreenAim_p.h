@@ -6,7 +6,8 @@
 // keys move the aim by one physical pixel (ten with Shift), since the
 // pointer cannot be moved there; the magnifier is drawn over the image. A
 // left click or Enter picks; Escape, a right click or closing a window calls
-// it off. Either way every window goes and the image is freed.
+// it off. Either way every window goes and the image is freed. A click ends
+// the aim at its release, once both halves have come to the image.
 #pragma once
 
 #include <QCursor>
@@ -56,6 +57,7 @@ class StillScreenWindow : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void enterEvent(QEnterEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -66,6 +68,7 @@ class StillScreenWindow : public QWidget {
   StillScreenAim* aim_;
   TRect imageRect_;
   QRect magnifier_;  // logical, within the window; empty when it shows none
+  Qt::MouseButtons pressed_;  // pressed over this window and not yet released
 };
 
 class StillScreenAim : public QObject {
