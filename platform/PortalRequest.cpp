@@ -35,6 +35,13 @@ bool ReadMap(const QVariant& v, QVariantMap& map) {
 
 }  // namespace
 
+const QLoggingCategory& PickLog() {
+  // The layer has no name of its own: the category takes the program's.
+  static const QByteArray name = QByteArray::fromStdString(Program().Name + ".pick");
+  static const QLoggingCategory category(name.constData(), QtWarningMsg);
+  return category;
+}
+
 QString PortalParentWindow(QWidget* window) {
   if (window && QGuiApplication::platformName() == QLatin1String("xcb"))
     return QStringLiteral("x11:") + QString::number(window->window()->winId(), 16);
@@ -162,7 +169,10 @@ void PortalRequest::Finish(PortalOutcome outcome, const QVariantMap& results) {
   pending_ = false;
   ++serial_;
   Unsubscribe();
-  if (hasWindow_ && (!window_ || !window_->isVisible())) return;  // nobody waits for it any more
+  if (hasWindow_ && (!window_ || !window_->isVisible())) {  // nobody waits for it any more
+    qCInfo(PickLog, "the portal's answer to %s is dropped: the window that asked has closed", qPrintable(method_));
+    return;
+  }
   // A copy: the handler may free this request.
   Done done = done_;
   if (done) done(outcome, results);

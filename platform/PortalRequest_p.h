@@ -4,6 +4,7 @@
 // asks. Used by the colour pick and by the screenshot.
 #pragma once
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -61,6 +62,12 @@ class PortalRequest : public QObject {
   uint minVersion_ = 0;
   Done done_;
 };
+
+// Which way each pick went (a still image from grim or from the portal, the
+// portal's own pick, or nothing as its window had closed), one line a press
+// on standard error as "NAME.pick: ...", NAME the program's. Off unless asked
+// for, since a pick that works is no news: QT_LOGGING_RULES="NAME.pick.info=true".
+const QLoggingCategory& PickLog();
 
 // The window the portal's dialog belongs to, as the portal names windows.
 QString PortalParentWindow(QWidget* window);

@@ -58,6 +58,20 @@ QImage FromPpm(const QByteArray& data) {
   return rgb.convertToFormat(QImage::Format_RGB32);  // a copy: data goes when this returns
 }
 
+namespace {
+
+const char* ScreenshotOutcome(PortalOutcome outcome) {
+  switch (outcome) {
+    case PortalOutcome::Answered: return "came with no image that could be read";
+    case PortalOutcome::Cancelled: return "was refused or called off";
+    case PortalOutcome::Failed: return "failed";
+    case PortalOutcome::Unavailable: return "is not offered here";
+  }
+  return "failed";
+}
+
+}  // namespace
+
 QImage TakePortalImageFile(const QString& Path) {
   const QByteArray path = QFile::encodeName(Path);
   // Opened without following a link, and checked through the open file, so
@@ -135,6 +149,7 @@ void ScreenCapture::ScreenCopyEnded() {
     TryPortal();
     return;
   }
+  qCInfo(PickLog, "still image from grim");
   Finish(std::move(image));
 }
 
@@ -152,6 +167,8 @@ void ScreenCapture::PortalAnswered(PortalOutcome outcome, const QVariantMap& res
     const QUrl url(uri.metaType() == QMetaType::fromType<QString>() ? uri.toString() : QString());
     if (url.isLocalFile()) image = TakePortalImageFile(url.toLocalFile());
   }
+  if (!image.isNull()) qCInfo(PickLog, "still image from the portal");
+  else qCInfo(PickLog, "no still image: the portal's screenshot %s", ScreenshotOutcome(outcome));
   Finish(std::move(image));
 }
 

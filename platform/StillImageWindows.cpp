@@ -80,7 +80,18 @@ void StillImageWindow::mouseMoveEvent(QMouseEvent* e) { aim_->PointerAt(Global(e
 
 void StillImageWindow::enterEvent(QEnterEvent* e) { aim_->PointerAt(Global(e->position())); }
 
+// A click ends the aim at its release. Ended at the press, the window went
+// before the release, which then never came to the program: the toolkit
+// went on counting the button as held until the next press.
 void StillImageWindow::mousePressEvent(QMouseEvent* e) {
+  pressed_ |= e->button();
+  if (e->button() == Qt::LeftButton) aim_->PointerAt(Global(e->position()));
+}
+
+void StillImageWindow::mouseReleaseEvent(QMouseEvent* e) {
+  // A button already held when the image showed: its release is no click here.
+  if (!(pressed_ & e->button())) return;
+  pressed_ &= ~e->button();
   if (e->button() == Qt::LeftButton) {
     aim_->PointerAt(Global(e->position()));
     aim_->End(true);

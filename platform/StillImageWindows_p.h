@@ -7,7 +7,8 @@
 // aiming keys move the aim, not the pointer, which cannot be moved there;
 // the magnifier is drawn over the image. A left click or Enter picks;
 // Escape, a right click or closing a window calls it off. Either way every
-// window goes and the image is freed.
+// window goes and the image is freed. A click ends the aim at its release,
+// once both halves have come to the image.
 #pragma once
 
 #include <QCursor>
@@ -58,6 +59,7 @@ class StillImageWindow : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void enterEvent(QEnterEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -68,6 +70,7 @@ class StillImageWindow : public QWidget {
   StillImageWindows* aim_;
   TRect imageRect_;
   QRect magnifier_;  // logical, within the window; empty when it shows none
+  Qt::MouseButtons pressed_;  // pressed over this window and not yet released
 };
 
 class StillImageWindows : public QObject {

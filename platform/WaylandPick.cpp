@@ -127,9 +127,13 @@ struct TScreenColorPicker::Impl {
   }
 
   void Captured(QImage image) {
-    if (hasWindow && (!window || !window->isVisible())) return;  // nobody waits for it any more
+    if (hasWindow && (!window || !window->isVisible())) {
+      qCInfo(PickLog, "no aim: the window that asked has closed");
+      return;
+    }
     if (image.isNull()) {
       // No image: the portal's own one-click pick.
+      qCInfo(PickLog, "the portal's own pick, with no still image");
       pick.Start(window, QStringLiteral("PickColor"), {}, kPickColorVersion,
                  [this](PortalOutcome outcome, const QVariantMap& results) { Picked(outcome, results); });
       return;

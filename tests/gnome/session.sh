@@ -58,6 +58,9 @@ wait_for "the system bus" test -S "$run_dir/system-bus"
 
 has_name() { bus_has_name "unix:path=$run_dir/bus" "$1"; }
 
+# Mutter will not start XWayland unless /tmp/.X11-unix is world-writable and
+# sticky, and where it makes the folder itself the umask takes those bits off.
+[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
 (cd "$run_dir" && exec "${session_env[@]}" gnome-shell --headless --wayland --wayland-display=wayland-gnome \
   --virtual-monitor 1280x1024 >"$run_dir/shell.log" 2>&1) &
 pids+=($!)

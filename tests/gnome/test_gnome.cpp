@@ -12,6 +12,8 @@
 #include <QDir>
 #include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <string>
 
 #include "GnomeSupport.h"
 #include "Magnifier.h"
@@ -71,6 +73,7 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
     env.insert("HOME", home.path());
     env.insert("DBUS_SESSION_BUS_ADDRESS", SessionVar("VELMORA_GNOME_BUS"));
     env.insert("QT_QPA_PLATFORM", x11 ? "xcb" : "wayland");
+    env.insert("QT_LOGGING_RULES", "velmora.pick.info=true");  // the way each pick went, on standard error
     return env;
   }
 
@@ -135,7 +138,15 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
   bool MagnifierShows(QPoint aim, QRgb colour) { return MagnifierShows(aim, colour, colour); }
   // Aims over the still image from a press on the eyedropper.
   // The image shows a while after the press, when the portal has answered;
-  // the pointer moves over it until the magnifier shows where it is.
+  // the pointer moves over it until the magnifier shows where it is. Moved
+  // again, since the shell tells a window that maps under a pointer at rest
+  // nothing of the pointer until it moves or a button goes down (Qt's
+  // qt.qpa.wayland.input log shows no enter on the image's native window
+  // between its showing and the next press): moved once, before the image
+  // was up, the pointer left the aim live but unseen, no magnifier, and the
+  // next press anywhere, the eyedropper's picture included, picked from the
+  // image and asked the portal nothing. On XWayland the X server sends the
+  // enter itself.
   void StartAiming(QPoint firstAim) {
     Click(kEyedropper);
     ASSERT_TRUE(Eventually([&] {
@@ -285,6 +296,37 @@ TEST_P(GnomeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   bool ok = false;
   EXPECT_EQ(Paste(&ok).toStdString(), "142,142,142");
   EXPECT_TRUE(ok) << "the clipboard is empty after the program exited";
+}
+
+// Pick after pick from the main window: each press on the eyedropper aims
+// (pressed once), each click's colour goes into the channels, and the aim
+// lasts while the button is held, ending at its release. Each press says its
+// way on standard error: a still image from the portal every time.
+TEST_P(GnomeSession, PickAfterPickEachPressAimsAndTheReleasePicks) {
+  ASSERT_TRUE(GrantScreenshotPermission());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  // Each colour differs from the one before it, so each pick shows.
+  const struct { QPoint aim; bool held; } picks[] = {{Pattern(QPoint(kEdgeChecks + 20, 40)), false},
+                                                     {Pattern(QPoint(20, 20)), true},
+                                                     {Pattern(QPoint(kEdgeChecks + 21, 40)), false},
+                                                     {Pattern(QPoint(kEdgeB + 20, 20)), true}};
+  for (int i = 0; i < int(std::size(picks)); ++i) {
+    SCOPED_TRACE("press " + std::to_string(i + 1));
+    const QPoint aim = picks[i].aim;
+    ASSERT_NO_FATAL_FAILURE(StartAiming(aim));
+    input.Button(RemoteInput::kLeft, true);
+    if (picks[i].held) {
+      QTest::qWait(300);
+      EXPECT_TRUE(MagnifierShows(aim, Truth(aim))) << "the aim lasts while the button is held";
+    }
+    input.Button(RemoteInput::kLeft, false);
+    EXPECT_TRUE(Eventually([&] { return PatternUncovered(aim); })) << "the release ends the aim";
+    EXPECT_TRUE(SwatchShows(Truth(aim))) << "the click picked";
+  }
+  EXPECT_EQ(CopyAs(kHtmlForm), "#28A03C");
+  const QString log = QString::fromUtf8(app.readAllStandardError());
+  EXPECT_EQ(log.count("velmora.pick: still image from the portal"), int(std::size(picks))) << log.toStdString();
+  EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();
 }
 
 // velmora --pick, as a key binding runs it: no main window, the still image

@@ -452,6 +452,29 @@ TEST_F(StillScreen, AClickPicksAndEscapeOrTheRightButtonPutsTheColourBack) {
   }
 }
 
+// The click ends the aim at its release, so the release comes to the image
+// too; a button held from before the image showed is no click on it.
+TEST_F(StillScreen, TheAimEndsAtTheClicksReleaseAndOnlyAClickBegunOverTheImage) {
+  ASSERT_NO_FATAL_FAILURE(WriteShot());
+  ASSERT_TRUE(StartPortal({"--shot", "file=" + shot}));
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    ASSERT_NO_FATAL_FAILURE(WriteShot());  // the last one was deleted
+    const TColor before = Channels();
+    ASSERT_TRUE(StartAiming());
+    QWidget* overlay = Overlays().at(0);
+    MoveTo(overlay, {20, 30});
+    QTest::mouseRelease(overlay, button, {}, QPoint(20, 30));
+    EXPECT_TRUE(form->ScreenColorPicker1->Aiming()) << "a release whose press came before the image";
+    QTest::mousePress(overlay, button, {}, QPoint(30, 40));
+    EXPECT_TRUE(form->ScreenColorPicker1->Aiming()) << "the button held";
+    QTest::mouseRelease(overlay, button, {}, QPoint(30, 40));
+    EXPECT_FALSE(form->ScreenColorPicker1->Pending());
+    EXPECT_EQ(Channels(), button == Qt::LeftButton ? ShotColor(60, 80) : before);
+    QApplication::processEvents();
+    EXPECT_TRUE(Overlays().empty());
+  }
+}
+
 TEST_F(StillScreen, TheMenusChoicesApplyToTheAim) {
   ASSERT_NO_FATAL_FAILURE(WriteShot(1));  // one image pixel per logical pixel
   ASSERT_TRUE(StartPortal({"--shot", "file=" + shot}));
