@@ -67,7 +67,9 @@ TEST(Aim, WhatASampleReadsDependsOnTheSizeAndTheMagnifier) {
     EXPECT_EQ(screen.pixels, c.pixels) << c.size << c.magnifier;
     EXPECT_EQ(screen.blocks, c.blocks) << c.size << c.magnifier;
     EXPECT_EQ(aim.View().Width, c.viewSide) << c.size << c.magnifier;
-    if (c.viewSide) EXPECT_EQ(aim.View().Left, 40 - c.viewSide / 2);
+    if (c.viewSide) {
+      EXPECT_EQ(aim.View().Left, 40 - c.viewSide / 2);
+    }
   }
 }
 
