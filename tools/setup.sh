@@ -12,8 +12,9 @@ set -euo pipefail
 purpose=${1:-test}
 
 RUN_PACKAGES=(
-  # build
+  # build (Boost: its header-only multiprecision, for the hexagon panel's arithmetic)
   cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-xfixes0-dev
+  libboost-dev
   # run, as the program's package depends: the X platform plugin and the
   # fonts the layouts resolve to
   qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
