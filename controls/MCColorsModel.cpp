@@ -1,6 +1,7 @@
 #include "MCColorsModel.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
@@ -35,6 +36,28 @@ long long RoundEvenDiv(long long n, long long d) {
 // a one-cell honeycomb divides by zero) gives 0, the low byte of what the
 // x87's conversion gave.
 long long Truncate(const Extended& v) { return isnan(v) ? 0 : v.convert_to<long long>(); }
+
+// k steps of 255 / n, up from 0 or down from 255, truncated, as computed
+// with the step rounded on its own and then each operation. For 0 <= k <= n,
+// where 255k / n is not a whole number it lies at least 1/n from one, and the
+// roundings (below 2^-54 all told, n being under 2^31) cannot cross it: the
+// exact quotient answers. On a whole number the roundings decide which side
+// the result lands, so there (and for any other k) the 64-bit arithmetic
+// answers.
+class StepsOf255 {
+ public:
+  // Step: 255 / n as the caller forms it (for n = 0, whatever it stands for).
+  StepsOf255(long long n, Extended step) : n_(n), step_(std::move(step)) {}
+  long long Up(long long k) const { return OffWhole(k) ? 255 * k / n_ : Truncate(k * step_); }
+  long long Down(long long k) const {
+    return OffWhole(k) ? 255 - (255 * k + n_ - 1) / n_ : Truncate(255 - k * step_);
+  }
+
+ private:
+  bool OffWhole(long long k) const { return n_ > 0 && 0 <= k && k <= n_ && (255 * k) % n_ != 0; }
+  long long n_;
+  Extended step_;
+};
 
 TColor PackChannels(long long R, long long G, long long B) {
   auto channel = [](long long v) { return static_cast<DWORD>(v) & 0xFF; };
@@ -182,34 +205,34 @@ TPanelLayout LayOutCells(TCellsList& Cells, int Width, int Radius, int Side, int
   const int s = Side;
   const int rows = 2 * s - 1;
   const int rowAdvance = Median / 2 + Radius + 1;
-  const Extended hueStep = Extended(255) / (s - 1);
+  // A one-cell honeycomb divides by zero here, as it always did.
+  const StepsOf255 hue(s - 1, Extended(255) / (s - 1));
   const int x0 = (2 * Median * s) / 2 + 2;
   const int y0 = y + 6;
   layout.Hexagon.Top = y0;
-  auto steps = [&hueStep](int k) -> Extended { return k * hueStep; };
   for (int r = 0; r < rows; ++r) {
     const int d = s - 1 - std::abs(r - (s - 1));
     for (int i = 0; i < s + d; ++i) {
-      Extended R, G, B;
+      long long R, G, B;
       if (r <= s - 1) {
         if (i <= r) {
-          R = steps(i); G = 255; B = 255 - steps(r - i);
+          R = hue.Up(i); G = 255; B = hue.Down(r - i);
         } else {
-          R = steps(r); G = 255 - steps(i - r); B = 255;
+          R = hue.Up(r); G = hue.Down(i - r); B = 255;
         }
       } else {
         const int q = rows - 1 - r;
         if (i <= q) {
-          R = steps(r - s + 1 + i); G = 255; B = steps(i);
+          R = hue.Up(r - s + 1 + i); G = 255; B = hue.Up(i);
         } else {
-          R = 255; G = 255 - steps(i - q); B = steps(q);
+          R = 255; G = hue.Down(i - q); B = hue.Up(q);
         }
       }
       auto* cell = new TCell;
       cell->ck = ckHexagon;
       cell->pt = Point(x0 - Median * d + 2 * Median * i, y0 + r * rowAdvance);
       cell->Points = HexagonAround(cell->pt, Radius, Median);
-      cell->Color = PackChannels(Truncate(R), Truncate(G), Truncate(B));
+      cell->Color = PackChannels(R, G, B);
       Cells.Add(cell);
     }
   }
@@ -220,11 +243,11 @@ TPanelLayout LayOutCells(TCellsList& Cells, int Width, int Radius, int Side, int
   const int count = (Width - kMargin - kMargin) / kGreyWidth;
   // Narrow panels (widths 2 to 6) get a single white bar rather than a
   // division by zero; the first bar is white at every width anyway.
-  const Extended greyStep = count > 0 ? Extended(255) / count : Extended(0);
+  const StepsOf255 grey(count, count > 0 ? Extended(255) / count : Extended(0));
   for (int i = 1; i <= count + 1; ++i) {
     auto* cell = new TCell;
     cell->ck = ckGrayscale;
-    const long long v = Truncate(255 - (i - 1) * greyStep);
+    const long long v = grey.Down(i - 1);
     cell->Color = PackChannels(v, v, v);
     cell->Points[0] = Point(kMargin + kGreyWidth * (i - 1), y);
     cell->Points[1] = Point(kMargin + kGreyWidth * i, y + kGreyHeight);
