@@ -38,25 +38,33 @@ long long RoundEvenDiv(long long n, long long d) {
 long long Truncate(const Extended& v) { return isnan(v) ? 0 : v.convert_to<long long>(); }
 
 // k steps of 255 / n, up from 0 or down from 255, truncated, as computed
-// with the step rounded on its own and then each operation. For 0 <= k <= n,
-// where 255k / n is not a whole number it lies at least 1/n from one, and the
-// roundings (below 2^-54 all told, n being under 2^31) cannot cross it: the
-// exact quotient answers. On a whole number the roundings decide which side
-// the result lands, so there (and for any other k) the 64-bit arithmetic
-// answers.
+// with the step rounded on its own and then each operation. For 0 <= k <= n
+// the exact quotient answers wherever the roundings cannot matter: where
+// 255 / n is exact in binary (n's odd part divides 255) nothing is rounded,
+// nor is anything at k = 0; where 255k / n is not a whole number it lies at
+// least 1/n from one, and the roundings (below 2^-54 all told, n being under
+// 2^31) cannot cross it. On a whole number they decide which side the result
+// lands, so there (and for any other k) the 64-bit arithmetic answers.
 class StepsOf255 {
  public:
   // Step: 255 / n as the caller forms it (for n = 0, whatever it stands for).
-  StepsOf255(long long n, Extended step) : n_(n), step_(std::move(step)) {}
-  long long Up(long long k) const { return OffWhole(k) ? 255 * k / n_ : Truncate(k * step_); }
+  StepsOf255(long long n, Extended step) : n_(n), step_(std::move(step)) {
+    long long odd = n;
+    while (odd > 0 && odd % 2 == 0) odd /= 2;
+    stepExact_ = odd > 0 && 255 % odd == 0;
+  }
+  long long Up(long long k) const { return Exact(k) ? 255 * k / n_ : Truncate(k * step_); }
   long long Down(long long k) const {
-    return OffWhole(k) ? 255 - (255 * k + n_ - 1) / n_ : Truncate(255 - k * step_);
+    return Exact(k) ? 255 - (255 * k + n_ - 1) / n_ : Truncate(255 - k * step_);
   }
 
  private:
-  bool OffWhole(long long k) const { return n_ > 0 && 0 <= k && k <= n_ && (255 * k) % n_ != 0; }
+  bool Exact(long long k) const {
+    return n_ > 0 && 0 <= k && k <= n_ && (stepExact_ || k == 0 || (255 * k) % n_ != 0);
+  }
   long long n_;
   Extended step_;
+  bool stepExact_ = false;
 };
 
 TColor PackChannels(long long R, long long G, long long B) {
