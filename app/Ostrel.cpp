@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "OstrelMain.h"
 #include "PickCommand.h"
+#include "Version.h"
 
 namespace {
 

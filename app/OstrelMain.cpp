@@ -6,6 +6,7 @@
 #include "EyedropperOptions.h"
 #include "Dialogs.h"
 #include "U_about.h"
+#include "Version.h"
 #include "WinApi.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ int TagOf(TObject* Sender) {
 
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
   SetName("MainForm");
-  SetText(u" Velmora   v.3.0");
+  SetText(u" Velmora   v." VELMORA_SHORT_VERSION);
   SetBorderStyle(TFormBorderStyle::bsSingle);
   SetBorderIcons(biSystemMenu | biMinimize);
   SetClientSize(469, 217);

@@ -1,16 +1,93 @@
 #include "MCColorsModel.h"
 
-#include <cmath>
 #include <cstdlib>
+#include <utility>
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
 
 #include "Coverage.h"
 
 namespace {
 
-// Nearest integer, ties to even: the FPU's default rounding, which nothing in
-// the program changes. A hand-made floor-and-compare costs control-word
-// switches on the x87 and made darkening the honeycomb ten times slower.
-long long RoundEven(long double v) { return std::llrint(v); }
+// The panel's colours and layout were first computed in x87 extended
+// precision, and some channel values sit on or next to a rounding tie that
+// another precision breaks the other way (150 darkened by 7% is 141 there,
+// 140 in double). Extended is that format in software, on every
+// architecture: a 64-bit significand, every operation rounded to nearest,
+// ties to even, as the x87 rounds by default.
+using Extended = boost::multiprecision::cpp_bin_float_double_extended;
+
+// Nearest integer, ties to even. v - floor(v) is exact in binary floating point.
+long long RoundEven(const Extended& v) {
+  const Extended whole = floor(v);
+  const Extended part = v - whole;
+  const long long n = whole.convert_to<long long>();
+  return part > 0.5 || (part == 0.5 && (n & 1) != 0) ? n + 1 : n;
+}
+
+// n / d to the nearest integer, ties to even, in exact integer arithmetic (d > 0).
+long long RoundEvenDiv(long long n, long long d) {
+  long long q = n / d, r = n % d;
+  if (r < 0) q -= 1, r += d;  // floor division: 0 <= r < d
+  return 2 * r > d || (2 * r == d && (q & 1) != 0) ? q + 1 : q;
+}
+
+// Towards zero, as a conversion to an integer truncates. A NaN (the step of
+// a one-cell honeycomb divides by zero) gives 0, the low byte of what the
+// x87's conversion gave.
+long long Truncate(const Extended& v) { return isnan(v) ? 0 : v.convert_to<long long>(); }
+
+// k steps of 255 / n, up from 0 or down from 255, truncated, as computed
+// with the step rounded on its own and then each operation. For 0 <= k <= n
+// the exact quotient answers wherever the roundings cannot matter: where
+// 255 / n is exact in binary (n's odd part divides 255) nothing is rounded,
+// nor is anything at k = 0; where 255k / n is not a whole number it lies at
+// least 1/n from one, and the roundings (below 2^-54 all told, n being under
+// 2^31) cannot cross it. On a whole number they decide which side the result
+// lands, so there (and for any other k) the 64-bit arithmetic answers.
+class StepsOf255 {
+ public:
+  // Step: 255 / n as the caller forms it (for n = 0, whatever it stands for).
+  StepsOf255(long long n, Extended step) : n_(n), step_(std::move(step)) {
+    long long odd = n;
+    while (odd > 0 && odd % 2 == 0) odd /= 2;
+    stepExact_ = odd > 0 && 255 % odd == 0;
+  }
+  long long Up(long long k) const { return Exact(k) ? 255 * k / n_ : Truncate(k * step_); }
+  long long Down(long long k) const {
+    return Exact(k) ? 255 - (255 * k + n_ - 1) / n_ : Truncate(255 - k * step_);
+  }
+
+ private:
+  bool Exact(long long k) const {
+    return n_ > 0 && 0 <= k && k <= n_ && (stepExact_ || k == 0 || (255 * k) % n_ != 0);
+  }
+  long long n_;
+  Extended step_;
+  bool stepExact_ = false;
+};
+
+TColor PackChannels(long long R, long long G, long long B) {
+  auto channel = [](long long v) { return static_cast<DWORD>(v) & 0xFF; };
+  return static_cast<TColor>(channel(R) | channel(G) << 8 | channel(B) << 16);
+}
+
+// What a channel of value x loses at Percent: (Percent / 100) * x to the
+// nearest integer, with the fraction rounded on its own first, as the
+// darkening always computed it.
+long long DarkeningOf(int Percent, DWORD x) {
+  // Off a tie, the fraction's rounding (relative error below 2^-63) cannot
+  // move the product past a half: the exact quotient rounds the same way.
+  const long long n = static_cast<long long>(Percent) * x;
+  const long long r = n % 100;
+  if (r != 50 && r != -50) return RoundEvenDiv(n, 100);
+  // On a tie a fraction that is exact (a multiple of 25%) leaves the product
+  // on it, and the tie goes to even.
+  if (Percent % 25 == 0) return RoundEvenDiv(n, 100);
+  // Otherwise the fraction's last bit decides which side the product lands,
+  // or whether it rounds back onto the tie: the 64-bit arithmetic answers.
+  return RoundEven(Extended(Percent) / 100 * x);
+}
 
 // Layout of the panel, in pixels.
 constexpr int kMargin = 2;          // preview, swatches and greys start this far in
@@ -66,22 +143,17 @@ int FromPercent(int Range, int Percent) { return MulDiv(Range, Percent, 100); }
 
 TColor DarkenPlainColor(TColor Color, int Percent) {
   const auto c = static_cast<DWORD>(Color);
-  // The fraction is formed first and rounded on its own; multiplying first
-  // would land some channels on the other side of a tie.
-  const long double fraction = static_cast<long double>(Percent) / 100;
-  auto darken = [fraction](DWORD x) -> DWORD {
-    const long long k = RoundEven(fraction * static_cast<long double>(x));
+  auto darken = [Percent](DWORD x) -> long long {
     // The +1 is deliberate: no darkened channel reaches zero, so full
     // blackness reads 0x010101, and a full 255 comes out at most 253.
-    return static_cast<DWORD>(static_cast<long long>(x) - k + 1) & 0xFF;
+    return static_cast<long long>(x) - DarkeningOf(Percent, x) + 1;
   };
-  return static_cast<TColor>(darken(c & 0xFF) | darken((c >> 8) & 0xFF) << 8 |
-                             darken((c >> 16) & 0xFF) << 16);
+  return PackChannels(darken(c & 0xFF), darken((c >> 8) & 0xFF), darken((c >> 16) & 0xFF));
 }
 
 TColor MakeColor(long double R, long double G, long double B) {
-  auto channel = [](long double v) { return static_cast<DWORD>(static_cast<long long>(v)) & 0xFF; };
-  return static_cast<TColor>(channel(R) | channel(G) << 8 | channel(B) << 16);
+  // Truncation is exact in any floating-point format.
+  return PackChannels(static_cast<long long>(R), static_cast<long long>(G), static_cast<long long>(B));
 }
 
 TColor EffectiveCellColor(const TCell* Cell, Byte Blackness) {
@@ -95,7 +167,7 @@ TColor EffectiveCellColor(const TCell* Cell, Byte Blackness) {
 int HexagonHalfWidth(int Radius) {
   const long long r = Radius;
   const long long half = r / 2;
-  return static_cast<int>(RoundEven(std::sqrt(static_cast<long double>(r * r - half * half)))) + 1;
+  return static_cast<int>(RoundEven(sqrt(Extended(r * r - half * half)))) + 1;
 }
 
 THexagonPoints HexagonAround(TPoint c, int radius, int halfWidth) {
@@ -118,15 +190,16 @@ TPanelLayout LayOutCells(TCellsList& Cells, int Width, int Radius, int Side, int
   layout.Preview = Rect(kMargin, kMargin, Width - kMargin, kPreviewBottom);
 
   int y = layout.Preview.Bottom + 3;
-  const long double swatchStep =
-      static_cast<long double>(layout.Preview.Right - layout.Preview.Left) / kSwatchesPerRow;
+  // Columns step by an eighth of the preview's width, which binary
+  // arithmetic holds exactly, so the rounding is done on the exact quotient.
+  const long long swatchSpan = layout.Preview.Right - layout.Preview.Left;
   for (int k = 0; k < static_cast<int>(PredefinedColors.size()); ++k) {
     auto* cell = new TCell;
     cell->ck = ckPredefined;
     cell->Name = PredefinedColors[k].Name;
     cell->Color = PredefinedColors[k].Color;
     const int column = k % kSwatchesPerRow;
-    const int left = static_cast<int>(RoundEven(column * swatchStep)) + kMargin;
+    const int left = static_cast<int>(RoundEvenDiv(column * swatchSpan, kSwatchesPerRow)) + kMargin;
     cell->Points[0] = Point(left, y);
     cell->Points[1] = Point(left + kSwatchSize, y + kSwatchSize);
     Cells.Add(cell);
@@ -140,34 +213,34 @@ TPanelLayout LayOutCells(TCellsList& Cells, int Width, int Radius, int Side, int
   const int s = Side;
   const int rows = 2 * s - 1;
   const int rowAdvance = Median / 2 + Radius + 1;
-  const long double hueStep = 255.0L / (s - 1);
+  // A one-cell honeycomb divides by zero here, as it always did.
+  const StepsOf255 hue(s - 1, Extended(255) / (s - 1));
   const int x0 = (2 * Median * s) / 2 + 2;
   const int y0 = y + 6;
   layout.Hexagon.Top = y0;
-  auto steps = [hueStep](int k) { return static_cast<long double>(k) * hueStep; };
   for (int r = 0; r < rows; ++r) {
     const int d = s - 1 - std::abs(r - (s - 1));
     for (int i = 0; i < s + d; ++i) {
-      long double R, G, B;
+      long long R, G, B;
       if (r <= s - 1) {
         if (i <= r) {
-          R = steps(i); G = 255; B = 255 - steps(r - i);
+          R = hue.Up(i); G = 255; B = hue.Down(r - i);
         } else {
-          R = steps(r); G = 255 - steps(i - r); B = 255;
+          R = hue.Up(r); G = hue.Down(i - r); B = 255;
         }
       } else {
         const int q = rows - 1 - r;
         if (i <= q) {
-          R = steps(r - s + 1 + i); G = 255; B = steps(i);
+          R = hue.Up(r - s + 1 + i); G = 255; B = hue.Up(i);
         } else {
-          R = 255; G = 255 - steps(i - q); B = steps(q);
+          R = 255; G = hue.Down(i - q); B = hue.Up(q);
         }
       }
       auto* cell = new TCell;
       cell->ck = ckHexagon;
       cell->pt = Point(x0 - Median * d + 2 * Median * i, y0 + r * rowAdvance);
       cell->Points = HexagonAround(cell->pt, Radius, Median);
-      cell->Color = MakeColor(R, G, B);
+      cell->Color = PackChannels(R, G, B);
       Cells.Add(cell);
     }
   }
@@ -178,12 +251,12 @@ TPanelLayout LayOutCells(TCellsList& Cells, int Width, int Radius, int Side, int
   const int count = (Width - kMargin - kMargin) / kGreyWidth;
   // Narrow panels (widths 2 to 6) get a single white bar rather than a
   // division by zero; the first bar is white at every width anyway.
-  const long double greyStep = count > 0 ? 255.0L / count : 0;
+  const StepsOf255 grey(count, count > 0 ? Extended(255) / count : Extended(0));
   for (int i = 1; i <= count + 1; ++i) {
     auto* cell = new TCell;
     cell->ck = ckGrayscale;
-    const long double v = 255 - static_cast<long double>(i - 1) * greyStep;
-    cell->Color = MakeColor(v, v, v);
+    const long long v = grey.Down(i - 1);
+    cell->Color = PackChannels(v, v, v);
     cell->Points[0] = Point(kMargin + kGreyWidth * (i - 1), y);
     cell->Points[1] = Point(kMargin + kGreyWidth * i, y + kGreyHeight);
     Cells.Add(cell);

@@ -3,21 +3,19 @@
 // selection by colour and the keyboard's moves. TMCColorPanel is its view:
 // its paint and input call these and then repaint.
 //
-// Geometry and colour arithmetic run in x87 extended precision: some channel
+// Geometry and colour arithmetic give, bit for bit and on every
+// architecture, what they gave in x87 extended precision: some channel
 // values sit on or next to a rounding tie that double precision breaks the
-// other way (150 darkened by 7% is 141 here, 140 in double).
+// other way (150 darkened by 7% is 141 here, 140 in double). How: the
+// arithmetic's own comments in MCColorsModel.cpp.
 #pragma once
 
 #include "ColorText.h"  // ColorToHex: the panel writes colours through the program's texts
 
 #include <array>
-#include <limits>
 
 #include "Classes.h"
 #include "Types.h"
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the picker's layout and darkening need 80-bit extended long double (x87)");
 
 enum TCellKind : Byte { ckPredefined = 0, ckHexagon = 1, ckGrayscale = 2 };
 
@@ -56,7 +54,7 @@ int FromPercent(int Range, int Percent);
 // Takes Percent of every channel of a plain colour away but never lets one
 // fall below 1.
 TColor DarkenPlainColor(TColor Color, int Percent);
-// Channels are truncated, each kept to its low byte.
+// Channels are truncated towards zero, each kept to its low byte.
 TColor MakeColor(long double R, long double G, long double B);
 // A cell's colour as it shows: honeycomb cells darkened by the blackness,
 // swatches and greys as they are; white for no cell.

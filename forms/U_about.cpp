@@ -3,6 +3,7 @@
 #include "Layout.h"
 #include "ShellApi.h"
 #include "SourcePage.h"
+#include "Version.h"
 
 String SourcePageAddress = kBuildSourcePage;
 
@@ -31,7 +32,7 @@ using Form = TAboutBox;
 
 const TLayoutRow kRows[] = {
     {LAYOUT_FIELD(TLabel, Label1), nullptr, 8, 8, 85, 19, u"Velmora", &kTitle, kNoColor, 0, kNoTab, nullptr},
-    {LAYOUT_FIELD(TLabel, Label2), nullptr, 226, 8, 81, 19, u"Version 3.0", &kTitle, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TLabel, Label2), nullptr, 226, 8, 81, 19, u"Version " VELMORA_SHORT_VERSION, &kTitle, kNoColor, 0, kNoTab, nullptr},
     {LAYOUT_FIELD(TLabel, Label3), nullptr, 8, 33, 166, 32, u"A colour picker by the Velmora developers.",
      &kCredits, kNoColor, 0, kNoTab, Credits},
     {LAYOUT_FIELD(TLabel, Label4), nullptr, 8, 71, 124, 18, u"Original Source", &kLink, kNoColor, 0, kNoTab, SourceLink},

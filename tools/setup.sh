@@ -12,8 +12,9 @@ set -euo pipefail
 purpose=${1:-test}
 
 RUN_PACKAGES=(
-  # build
+  # build (Boost: its header-only multiprecision, for the hexagon panel's arithmetic)
   cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-xfixes0-dev
+  libboost-dev
   # run, as the program's package depends: the X platform plugin and the
   # fonts the layouts resolve to
   qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
@@ -24,8 +25,12 @@ RUN_PACKAGES=(
 )
 
 TEST_PACKAGES=(
-  # the test and benchmark frameworks
+  # the test and benchmark frameworks (libgtest-dev also ships GoogleTest's
+  # sources, which the arm64 build compiles)
   libgtest-dev libbenchmark-dev
+  # the plain C++ libraries and their unit tests built for arm64 and run
+  # under qemu: the cross compiler, arm64's C and C++ libraries, the emulator
+  g++-aarch64-linux-gnu libc6-arm64-cross libstdc++6-arm64-cross qemu-user
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
   # the same tests again under each window manager people run (xfwm4 and

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
 # (under a private Xvfb), wayland (in a headless compositor of its own), gnome
-# (in a headless GNOME Shell with the real desktop portal), then
+# (in a headless GNOME Shell with the real desktop portal), the unit tier's
+# plain tests cross-built for arm64 and run under qemu, then
 # the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the package: staged install through the
 # validators, the .deb through lintian, installed and run (and removed again).
@@ -37,6 +38,15 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # under the sanitizers, so it runs in this suite alone: a whole shell's start
 # each time is the longest wait of the run.
 (cd build && ctest --output-on-failure -L gnome)
+
+echo "== arm64: the plain C++ libraries and their unit tests, cross-built, under qemu"
+# No Qt and no X11 there (VELMORA_PROGRAM=OFF); GoogleTest is built from the
+# sources libgtest-dev ships, by the cross compiler; the toolchain file runs
+# each test through qemu-aarch64.
+cmake -S . -B build-arm64 --toolchain cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVELMORA_PROGRAM=OFF -DVELMORA_TESTS=ON -DVELMORA_GTEST_SOURCE=/usr/src/googletest >/dev/null
+cmake --build build-arm64 -j"$jobs"
+(cd build-arm64 && ctest --output-on-failure -L unit)
 
 echo "== suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \

@@ -84,6 +84,16 @@ debs=("$work"/deb/*.deb)
 deb=${debs[0]}
 chmod 644 "$deb"
 dpkg-deb -f "$deb" Package Version Section Depends Recommends
+version=$(dpkg-deb -f "$deb" Version)
+
+echo "-- the changelog's newest entry names the package's version"
+# The version is written once (project() in CMakeLists.txt); the changelog's
+# entry, which carries the release's notes, is the one copy kept by hand.
+newest=$(gzip -dc "$stage/usr/share/doc/velmora/changelog.gz" | sed -n 1p)
+case $newest in
+  "$package ($version) "*) echo "$newest" ;;
+  *) fail "the changelog's newest entry is not for $version: $newest" ;;
+esac
 
 echo "-- lintian"
 lintian --fail-on error "$deb" || fail "lintian reports errors"
@@ -101,7 +111,6 @@ we_installed=1
 "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log"; fail "apt-get install"; }
 
-version=$(dpkg-deb -f "$deb" Version)
 [ "$(/usr/bin/velmora --version)" = "velmora $version" ] || fail "velmora --version: $(/usr/bin/velmora --version)"
 for f in /usr/bin/velmora /usr/libexec/velmora/velmora-clipkeeper; do
   if grep -qF "$build" "$f"; then fail "$f names the build folder $build"; fi
