@@ -211,7 +211,7 @@ TEST_F(PickX11, AClickPrintsTheColourUnderThePointerInEachForm) {
   ASSERT_TRUE(pick.Start({"--format=oklch", "--no-magnifier"}));
   Xdotool({"click", "1"});
   EXPECT_EQ(pick.Finish(), 0);
-  EXPECT_EQ(pick.Out(), "oklch(56.1% 0.113 250.5)\n");
+  EXPECT_EQ(pick.Out(), "oklch(56.05% 0.11259 250.51)\n");
 }
 
 TEST_F(PickX11, EscapeAndTheRightButtonCancelWithNothingPrinted) {
