@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     case TCommandLine::acHelp: std::fputs(UsageText().c_str(), stdout); return Flushed() ? 0 : 1;
     case TCommandLine::acVersion: std::puts("velmora " VELMORA_VERSION); return Flushed() ? 0 : 1;
     case TCommandLine::acError:
-      std::fprintf(stderr, "velmora: %s\nTry 'velmora --help' for more information.\n", line.Error.c_str());
+      std::fprintf(stderr, "velmora: %s; try 'velmora --help'\n", line.Error.c_str());
       return 2;
     default: break;
   }
