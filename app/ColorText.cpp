@@ -11,7 +11,7 @@ namespace {
 String Ascii(const std::string& s) { return String(s.begin(), s.end()); }
 String Decimal(long long v) { return Ascii(std::to_string(v)); }
 
-// A tenths count as text: "471" -> "47.1", "500" -> "50" (a trailing .0 dropped).
+// A tenths count as text: "471" -> "47.1", "500" -> "50" (a trailing zero dropped).
 String TenthsText(long long tenths) {
   String s = Decimal(tenths / 10);
   if (tenths % 10) s += u"." + Decimal(tenths % 10);
@@ -74,7 +74,7 @@ int WebSafeLevel(int Value) {
 
 String DecimalText(TColor c) { return Decimal(static_cast<DWORD>(c) & 0xFFFFFFu); }
 
-String FixedText(double Value, int Decimals, bool DropZeroFraction) {
+String FixedText(double Value, int Decimals, bool DropTrailingZeros) {
   double scale = 1;
   for (int i = 0; i < Decimals; ++i) scale *= 10;
   const long long n = std::llround(Value * scale);  // half away from zero
@@ -83,10 +83,11 @@ String FixedText(double Value, int Decimals, bool DropZeroFraction) {
   const auto fraction = static_cast<unsigned long long>(a % static_cast<unsigned long long>(scale));
   String s = n < 0 ? u"-" : u"";
   s += Ascii(std::to_string(whole));
-  if (Decimals > 0 && !(DropZeroFraction && fraction == 0)) {
+  if (Decimals > 0) {
     std::string f = std::to_string(fraction);
     f.insert(0, static_cast<size_t>(Decimals) - f.size(), '0');
-    s += u"." + Ascii(f);
+    if (DropTrailingZeros) f.erase(f.find_last_not_of('0') + 1);
+    if (!f.empty()) s += u"." + Ascii(f);
   }
   return s;
 }
@@ -155,16 +156,23 @@ String ColorFormText(TColorForm Form, int r, int g, int b) {
     case TColorForm::Rgb: return R + u"," + G + u"," + B;
     case TColorForm::CssRgb: return u"rgb(" + R + u" " + G + u" " + B + u")";
     case TColorForm::CssHsl: {
+      // A grey's hue is powerless: CSS writes it as none.
       const TTenths t = HslTenths(r, g, b);
-      return u"hsl(" + TenthsText(t.H) + u" " + TenthsText(t.S) + u"% " + TenthsText(t.L) + u"%)";
+      const String hue = t.S == 0 ? String(u"none") : TenthsText(t.H);
+      return u"hsl(" + hue + u" " + TenthsText(t.S) + u"% " + TenthsText(t.L) + u"%)";
     }
     case TColorForm::Oklch: {
+      // The fewest digits that read back to the same 8-bit colour for the
+      // whole cube: lightness (in percent) and hue to two decimals, chroma to
+      // five. A chroma written as 0 (the greys alone: every other colour has
+      // more than 0.001) has a powerless hue, written none; a hue that
+      // rounds up to a full turn is 0.
+      constexpr int kLightness = 2, kChroma = 5, kHue = 2;
       const TOklch o = OklchOf(r, g, b);
-      // Below half a unit of the last digit the chroma writes as 0.000 and
-      // the hue means nothing; a hue that rounds up to a full turn is 0.
-      String hue = o.C < 0.0005 ? u"0.0" : FixedText(o.H, 1, false);
-      if (hue == u"360.0") hue = u"0.0";
-      return u"oklch(" + FixedText(o.L * 100, 1, false) + u"% " + FixedText(o.C, 3, false) + u" " + hue + u")";
+      const String chroma = FixedText(o.C, kChroma, true);
+      String hue = chroma == u"0" ? String(u"none") : FixedText(o.H, kHue, true);
+      if (hue == u"360") hue = u"0";
+      return u"oklch(" + FixedText(o.L * 100, kLightness, true) + u"% " + chroma + u" " + hue + u")";
     }
     case TColorForm::Vec3: {
       // Each channel / 255 in thousandths, rounded exactly.

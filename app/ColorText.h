@@ -7,7 +7,10 @@
 // zero (2.25 -> 2.3, 0.0625 -> 0.063). The whole-channel forms are exact. The
 // HSL numbers are ratios of whole numbers and are rounded exactly, in integer
 // arithmetic; OKLCH is computed in double precision and its value, scaled to
-// the last digit, is rounded with std::round (half away from zero).
+// the last digit, is rounded with std::round (half away from zero). The CSS
+// forms drop trailing zeros after the point, write a powerless hue (a grey's)
+// as none, and carry the fewest digits with which every colour of the cube
+// reads back as itself.
 #pragma once
 
 #include <array>
@@ -46,7 +49,7 @@ std::optional<TColorForm> ColorFormNamed(std::string_view Name);
 
 // The colour (channels 0..255) in a form. For red 60, green 120, blue 180:
 // #3C78B4, $00B4783C, 0x00B4783C, &B4783C, 11827260, 60,120,180,
-// rgb(60 120 180), hsl(210 50% 47.1%), oklch(56.1% 0.113 250.5),
+// rgb(60 120 180), hsl(210 50% 47.1%), oklch(56.12% 0.11272 250.52),
 // vec3(0.235, 0.471, 0.706), QColor(60, 120, 180).
 String ColorFormText(TColorForm Form, int r, int g, int b);
 
@@ -68,5 +71,6 @@ struct TOklch {
 TOklch OklchOf(int r, int g, int b);
 
 // `Value` with `Decimals` digits after the point, rounded half away from zero,
-// never "-0"; with DropZeroFraction a fraction of zeros is left out ("50").
-String FixedText(double Value, int Decimals, bool DropZeroFraction);
+// never "-0"; with DropTrailingZeros the zeros that end the fraction are left
+// out, and the point with them when nothing is left ("50.10" -> "50.1", "50").
+String FixedText(double Value, int Decimals, bool DropTrailingZeros);

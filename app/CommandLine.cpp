@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "QuotedText.h"
 
 namespace {
 
@@ -19,6 +22,21 @@ bool IsOneOf(std::string_view name, const auto& names) {
   return false;
 }
 
+// `words` joined by spaces after `lead`, wrapped within `width` columns, the
+// lines after the first indented by `indent`.
+std::string Wrapped(const std::string& lead, size_t indent, const std::vector<std::string>& words, size_t width) {
+  std::string out, line = lead;
+  for (const std::string& w : words) {
+    if (line.size() + 1 + w.size() > width) {
+      out += line + "\n";
+      line = std::string(indent, ' ') + w;
+    } else {
+      line += " " + w;
+    }
+  }
+  return out + line + "\n";
+}
+
 TCommandLine Mistake(std::string line) {
   TCommandLine c;
   c.Action = TCommandLine::acError;
@@ -29,8 +47,10 @@ TCommandLine Mistake(std::string line) {
 }  // namespace
 
 std::string UsageText() {
-  std::string forms;
-  for (const TColorFormInfo& f : kColorForms) forms += (forms.empty() ? "" : ", ") + std::string(f.Name);
+  // Within 80 columns: the forms' list wraps under its option's text.
+  std::vector<std::string> forms;
+  for (size_t i = 0; i < kColorForms.size(); ++i)
+    forms.push_back(std::string(kColorForms[i].Name) + (i + 1 < kColorForms.size() ? "," : ""));
   return "Usage: velmora [OPTION]...\n"
          "Pick a colour with three RGB channel rows, a screen eyedropper or a colour\n"
          "dialog, and copy it as text for source code or a web page.\n"
@@ -41,7 +61,7 @@ std::string UsageText() {
          "                      on standard output and exit: a left click (or Enter)\n"
          "                      picks, Escape or a right click cancels, the arrow keys\n"
          "                      move the pointer one pixel (with Shift ten)\n"
-         "      --format=FORM   the form --pick prints (default html): " + forms + "\n"
+         + Wrapped("      --format=FORM   the form --pick prints (default html):", 22, forms, 79) +
          "      --average=N     --pick takes the mean of an N x N square: 1, 3 or 5\n"
          "                      (default 1)\n"
          "      --copy          --pick also copies the colour to the clipboard, where it\n"
@@ -53,18 +73,24 @@ std::string UsageText() {
          "-session ID, -platformtheme NAME, -platformpluginpath PATH, -plugin NAME,\n"
          "-qwindowgeometry GEOMETRY, -qwindowicon ICON, -qwindowtitle TITLE,\n"
          "-qmljsdebugger PORT, -reverse, -widgetcount, -nograb, -dograb, -sync.\n"
+         "'--' ends the options.\n"
          "\n"
          "Exit status: 0 done (with --pick: a colour was picked and printed),\n"
-         "1 the pick was cancelled (nothing printed), 2 a wrong command line, or no\n"
-         "display, screen or input to work with (one line on standard error).\n";
+         "1 the pick was cancelled (nothing printed), 2 a wrong command line, no\n"
+         "display, screen or input to work with, or a colour that could not be\n"
+         "written or copied (one line on standard error says which).\n";
 }
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   TCommandLine c;
   bool pick = false, pickOption = false, help = false, version = false;
   std::string firstPickOption;
+  bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    // The program takes no operands: after "--" every argument is one too many.
+    if (!options) return Mistake("unexpected argument " + Quoted(arg));
+    if (arg == "--") { options = false; continue; }
     if (arg == "-h" || arg == "--help") { help = true; continue; }
     if (arg == "--version") { version = true; continue; }
     if (arg == "--pick") { pick = true; continue; }
@@ -80,20 +106,20 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
       const std::string_view name = format ? "--format" : "--average";
       std::string_view value;
       if (arg == name) {
-        if (i + 1 >= argc) return Mistake("option '" + std::string(name) + "' needs a value");
+        if (i + 1 >= argc) return Mistake("option " + Quoted(name) + " needs a value");
         value = argv[++i];
       } else if (arg.size() > name.size() && arg[name.size()] == '=') {
         value = arg.substr(name.size() + 1);
       } else {
-        return Mistake("unknown option '" + std::string(arg) + "'");
+        return Mistake("unknown option " + Quoted(arg));
       }
       if (format) {
         const auto f = ColorFormNamed(value);
-        if (!f) return Mistake("unknown form '" + std::string(value) + "' for --format");
+        if (!f) return Mistake("unknown form " + Quoted(value) + " for --format");
         c.Format = *f;
       } else {
         if (value != "1" && value != "3" && value != "5")
-          return Mistake("--average takes 1, 3 or 5, not '" + std::string(value) + "'");
+          return Mistake("--average takes 1, 3 or 5, not " + Quoted(value));
         c.Average = value[0] - '0';
       }
       if (!pickOption) firstPickOption = name;
@@ -110,20 +136,20 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (eq != std::string_view::npos) {
           value = name.substr(eq + 1);
         } else {
-          if (i + 1 >= argc) return Mistake("option '" + std::string(arg) + "' needs a value");
+          if (i + 1 >= argc) return Mistake("option " + Quoted(arg) + " needs a value");
           value = argv[++i];
         }
         if (bare == "platform") c.Platform = value;
         if (bare == "display") c.Display = value;
         continue;
       }
-      return Mistake("unknown option '" + std::string(arg) + "'");
+      return Mistake("unknown option " + Quoted(arg));
     }
-    return Mistake("unexpected argument '" + std::string(arg) + "'");
+    return Mistake("unexpected argument " + Quoted(arg));
   }
   if (help) c.Action = TCommandLine::acHelp;
   else if (version) c.Action = TCommandLine::acVersion;
   else if (pick) c.Action = TCommandLine::acPick;
-  else if (pickOption) return Mistake("option '" + firstPickOption + "' needs --pick");
+  else if (pickOption) return Mistake("option " + Quoted(firstPickOption) + " needs --pick");
   return c;
 }

@@ -17,7 +17,8 @@ struct TCommandLine {
   bool Magnifier = true;
   // The toolkit's own -platform and -display when given (last one wins).
   std::string Platform, Display;
-  // acError: one line saying what is wrong, without the program's name.
+  // acError: what is wrong, with what was given quoted safely (QuotedText.h);
+  // without the program's name or the pointer to --help.
   std::string Error;
 };
 

@@ -1,29 +1,40 @@
 // Start-up: the command line, the application object, its title, and then
 // the main window and the message loop, or a pick with no window.
 #include <cstdio>
+#include <string>
 
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Forms.h"
 #include "OstrelMain.h"
 #include "PickCommand.h"
+#include "StandardStreams.h"
 #include "Version.h"
 
 namespace {
 
-bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+// Help or the version on standard output; one line on standard error when
+// it cannot be written.
+int Answer(const std::string& text) {
+  const std::string why = WriteStandardOutput(text);
+  if (why.empty()) return 0;
+  std::fprintf(stderr, "velmora: standard output could not be written: %s\n", why.c_str());
+  return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file or a connection that could take their numbers.
+  MakeStandardStreamsSafe();
   // Help, the version and every mistake are answered before the toolkit
   // starts, so they need no display.
   const TCommandLine line = ParseCommandLine(argc, argv);
   switch (line.Action) {
-    case TCommandLine::acHelp: std::fputs(UsageText().c_str(), stdout); return Flushed() ? 0 : 1;
-    case TCommandLine::acVersion: std::puts("velmora " VELMORA_VERSION); return Flushed() ? 0 : 1;
+    case TCommandLine::acHelp: return Answer(UsageText());
+    case TCommandLine::acVersion: return Answer("velmora " VELMORA_VERSION "\n");
     case TCommandLine::acError:
-      std::fprintf(stderr, "velmora: %s\nTry 'velmora --help' for more information.\n", line.Error.c_str());
+      std::fprintf(stderr, "velmora: %s; try 'velmora --help'\n", line.Error.c_str());
       return 2;
     default: break;
   }

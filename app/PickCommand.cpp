@@ -9,6 +9,7 @@
 #include "WaylandPick.h"
 #include "X11Pick.h"
 #include "Session.h"
+#include "StandardStreams.h"
 #include "WinApi.h"
 
 namespace {
@@ -46,9 +47,13 @@ int RunPick(const TCommandLine& Options) {
   }
   const auto c = static_cast<DWORD>(outcome.Color);
   const String text = ColorFormText(Options.Format, GetRValue(c), GetGValue(c), GetBValue(c));
-  std::printf("%s\n", ToUtf8(text).c_str());
-  // The text is out before the copy, so a script reading it is not held up.
-  if (std::fflush(stdout) != 0) return 2;
+  // The text is out before the copy, so a script reading it is not held up;
+  // a write that failed still leaves the copy to be tried.
+  int status = 0;
+  if (const std::string why = WriteStandardOutput(ToUtf8(text) + "\n"); !why.empty()) {
+    std::fprintf(stderr, "velmora: the colour could not be written to standard output: %s\n", why.c_str());
+    status = 2;
+  }
   if (Options.Copy) {
     try {
       Clipboard()->Open();
@@ -57,7 +62,11 @@ int RunPick(const TCommandLine& Options) {
     } catch (const std::exception&) {
       Clipboard()->Close();
       std::fprintf(stderr, "velmora: the colour could not be put on the clipboard\n");
+      return 2;
     }
+    // Handed on now, so a copy that cannot outlive the program is told in
+    // the exit status; the layer has said why in one line.
+    if (!Application->KeepClipboardNow()) return 2;
   }
-  return 0;
+  return status;
 }

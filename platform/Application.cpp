@@ -34,6 +34,11 @@ TApplication::~TApplication() {
   if (ownsToolkit_) delete qApp;
 }
 
+bool TApplication::KeepClipboardNow() {
+  keepClipboard_ = false;
+  return KeepClipboardAfterExit();
+}
+
 void TApplication::Initialize() {
   // The program keeps nothing between runs, but Qt's own dialogs remember
   // state (the colour dialog its custom colours) in the user's settings.

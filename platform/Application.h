@@ -34,6 +34,11 @@ class TApplication : public TComponent {
   void SetMainForm(TForm* Form) { mainForm_ = Form; }
   // Whether the clipboard text this program set outlives it (on by default).
   void SetKeepClipboardOnExit(bool keep) { keepClipboard_ = keep; }
+  // Hands the clipboard text on now rather than at the end, for a caller
+  // whose exit status tells whether it lives on; the end then hands nothing
+  // on. False when it could not be handed on (one line on standard error
+  // has said why).
+  bool KeepClipboardNow();
   // The reverse-DNS id the desktop knows the program by (its desktop entry's
   // name without ".desktop"): the Wayland app id and the X11 window class of
   // every top-level window created after this call.

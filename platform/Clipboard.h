@@ -38,8 +38,9 @@ std::unique_ptr<IClipboardBackend> SetClipboardBackend(std::unique_ptr<IClipboar
 // within a bound of our own, and otherwise to a small keeper process that
 // serves it until another program takes the clipboard; the primary selection
 // is let go. On a Wayland session, natively or through XWayland, wl-copy
-// takes it over instead. Never waits long for any.
-void KeepClipboardAfterExit();
+// takes it over instead. Never waits long for any. False when there was a
+// text to hand on and nothing took it (one line on standard error says so).
+bool KeepClipboardAfterExit();
 
 // Starts the keeper program at `keeperPath`, detached, hands it the text
 // through a pipe and waits at most three seconds until it owns the clipboard.

@@ -22,9 +22,9 @@ constexpr int kToolkitReleaseMs = 200;
 
 }  // namespace
 
-void KeepClipboardAfterExit() {
+bool KeepClipboardAfterExit() {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return;
+  if (!clipboard) return true;
   // What this program owns right now, however it got there (the copy
   // button, Ctrl+C or an edit's context menu); nothing once another program
   // has taken the clipboard.
@@ -33,16 +33,18 @@ void KeepClipboardAfterExit() {
   const uint32_t ours = c ? ToolkitClipboardOwner(c) : 0;
   // Natively or through XWayland alike, the copy must live on in the compositor.
   if (WaylandSession()) {
-    if (!text.isEmpty()) HandToWaylandClipboard(text.toUtf8().toStdString());
+    const bool kept = text.isEmpty() || HandToWaylandClipboard(text.toUtf8().toStdString());
     if (c) ReleaseToolkitSelections(c, ours, kToolkitReleaseMs);
-    return;
+    return kept;
   }
-  if (!c) return;
+  if (!c) return true;
+  bool kept = true;
   if (!text.isEmpty()) {
     // A manager that refused, or did not answer in time, may never save it:
     // the keeper serves it then, as it does when no manager runs.
     if (HandClipboardToManager(c, kManagerAnswerMs) != ManagerHandOver::Taken)
-      HandTextToKeeper(KeeperPath(), text.toStdString());
+      kept = HandTextToKeeper(KeeperPath(), text.toStdString());
   }
   ReleaseToolkitSelections(c, ours, kToolkitReleaseMs);
+  return kept;
 }

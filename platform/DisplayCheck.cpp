@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Program.h"
+#include "QuotedText.h"
 
 namespace {
 
@@ -34,11 +35,17 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 std::string XProblem(const std::string& display) {
   const std::string name = display.empty() ? Env("DISPLAY") : display;
-  if (name.empty()) return "DISPLAY is not set";
-  xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
-  const bool failed = xcb_connection_has_error(c) != 0;
+  if (name.empty()) return "no display: DISPLAY is not set";
+  int screen = 0;
+  xcb_connection_t* c = xcb_connect(name.c_str(), &screen);
+  const int error = xcb_connection_has_error(c);
   xcb_disconnect(c);
-  return failed ? "the X display '" + name + "' cannot be opened" : "";
+  // The toolkit would stop at a screen number the server does not have with
+  // a message about its plugins.
+  if (error == XCB_CONN_CLOSED_INVALID_SCREEN)
+    return "no such screen: the X display " + Quoted(name) + " has no screen " + std::to_string(screen);
+  if (error != 0) return "no display: the X display " + Quoted(name) + " cannot be opened";
+  return "";
 }
 
 std::string WaylandProblem() {
@@ -46,17 +53,17 @@ std::string WaylandProblem() {
   std::string path = name;
   if (name[0] != '/') {
     const std::string runtime = Env("XDG_RUNTIME_DIR");
-    if (runtime.empty()) return "XDG_RUNTIME_DIR is not set, so no Wayland display can be found";
+    if (runtime.empty()) return "no display: XDG_RUNTIME_DIR is not set, so no Wayland display can be found";
     path = runtime + "/" + name;
   }
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return "the Wayland display's path is too long";
+  if (path.size() >= sizeof address.sun_path) return "no display: the Wayland display's path is too long";
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const bool ok = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   if (fd >= 0) close(fd);
-  return ok ? "" : "the Wayland display '" + name + "' cannot be opened";
+  return ok ? "" : "no display: the Wayland display " + Quoted(name) + " cannot be opened";
 }
 
 }  // namespace
@@ -80,10 +87,14 @@ std::string MissingDisplay(const std::string& Platform, const std::string& Displ
     if (problem.empty()) return "";  // this one opens, or it needs no display server
     if (first.empty()) first = problem;
   }
-  return "no display: " + first;
+  return first;
 }
 
 namespace {
+
+// The toolkit's line may hold what it was given (a -platform name, say): it
+// is escaped and cut like any outside input, at a length its own words fit.
+constexpr size_t kToolkitLine = 200;
 
 QtMessageHandler previousHandler = nullptr;
 std::vector<std::pair<QtMsgType, std::pair<std::string, QString>>> held;  // messages kept during the start
@@ -102,9 +113,10 @@ void DuringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
     for (const auto& [t, m] : held) {
       const bool display = m.first.rfind("qt.qpa.xcb", 0) == 0 || m.first.rfind("qt.qpa.wayland", 0) == 0;
       if (m.first.rfind("qt.qpa", 0) == 0)
-        why = (display ? "no display: " : "the toolkit cannot start: ") + m.second.toStdString();
+        why = (display ? "no display: " : "the toolkit cannot start: ") + Escaped(m.second.toStdString(), kToolkitLine);
     }
-    if (why.empty()) why = "the toolkit cannot start: " + message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    if (why.empty())
+      why = "the toolkit cannot start: " + Escaped(message.section(QLatin1Char('\n'), 0, 0).toStdString(), kToolkitLine);
     std::fprintf(stderr, "%s: %s\n", Program().Name.c_str(), why.c_str());
     std::fflush(stderr);
     _exit(2);

@@ -6,8 +6,9 @@
 #include <string>
 
 // One line saying what is missing ("no display: neither DISPLAY nor
-// WAYLAND_DISPLAY is set"), or an empty string when a display the toolkit
-// will try can be opened. Platform and Display are the toolkit's -platform
+// WAYLAND_DISPLAY is set", "no such screen: the X display ':0.7' has no
+// screen 7"), with the names it was given quoted safely, or an empty string
+// when a display the toolkit will try can be opened. Platform and Display are the toolkit's -platform
 // and -display options, empty when not given; the environment supplies the
 // rest as the toolkit reads it.
 std::string MissingDisplay(const std::string& Platform, const std::string& Display);

@@ -15,7 +15,7 @@ long MsUntil(const timespec& deadline) {
 
 }  // namespace
 
-bool WriteAllWithoutSigpipe(int fd, std::string_view data, const timespec* deadline) {
+bool WriteAllWithoutSigpipe(int fd, std::string_view data, const timespec* deadline, int* why) {
   sigset_t pipeSignal, previous;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -46,5 +46,6 @@ bool WriteAllWithoutSigpipe(int fd, std::string_view data, const timespec* deadl
     }
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!ok && why) *why = failure;
   return ok;
 }

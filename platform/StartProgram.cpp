@@ -2,7 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +16,24 @@ void Onto(int fd, int target) {
   else dup2(fd, target);
 }
 
+// Closes every descriptor from `first` on but `keep`; `maxFd` is the
+// highest that can be open, for a kernel without close_range.
+void CloseFrom(int first, int keep, int maxFd) {
+  const auto range = [maxFd](int from, int to) {
+    if (from > to) return;
+    if (close_range(static_cast<unsigned>(from), static_cast<unsigned>(to), 0) == 0) return;
+    for (int fd = from; fd <= to && fd <= maxFd; ++fd) close(fd);
+  };
+  if (keep >= first) {
+    range(first, keep - 1);
+    range(keep + 1, INT_MAX);
+  } else {
+    range(first, INT_MAX);
+  }
+}
+
 // The new child, from the fork to the exec: async-signal-safe calls only.
-[[noreturn]] void BecomeProgram(const ProgramStart& how, const sigset_t& mask, int report) {
+[[noreturn]] void BecomeProgram(const ProgramStart& how, const sigset_t& mask, int report, int maxFd) {
   // This process's handlers must not run in the child (one of them wakes the
   // main loop through a pipe both share): what is caught goes back to its
   // default, as the exec would do; what is ignored stays ignored.
@@ -31,14 +49,16 @@ void Onto(int fd, int target) {
     sigaction(s, &byDefault, nullptr);
   }
   int error = 0;
-  if (how.input >= 0) Onto(how.input, STDIN_FILENO);
-  if (how.output >= 0) Onto(how.output, STDOUT_FILENO);
-  if (how.quiet) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null < 0) error = errno;
-    if (null >= 0 && how.output < 0) Onto(null, STDOUT_FILENO);
-    if (null >= 0) Onto(null, STDERR_FILENO);
-    if (null > STDERR_FILENO) close(null);
+  const int null = open("/dev/null", O_RDWR);
+  if (null < 0) {
+    error = errno;
+  } else {
+    Onto(how.input >= 0 ? how.input : null, STDIN_FILENO);
+    Onto(how.output >= 0 ? how.output : null, STDOUT_FILENO);
+    Onto(null, STDERR_FILENO);
+    // Whatever else is open, ours or inherited from our caller without
+    // close-on-exec, stays behind; the report pipe closes at the exec.
+    CloseFrom(STDERR_FILENO + 1, report, maxFd);
   }
   if (error == 0) {
     sigprocmask(SIG_SETMASK, &mask, nullptr);
@@ -63,11 +83,16 @@ pid_t StartProgram(const ProgramStart& how) {
   pthread_sigmask(SIG_SETMASK, &all, &mask);
   sigset_t childMask = mask;
   if (how.defaultSignals) sigemptyset(&childMask);
+  // Asked before the fork: the child may make async-signal-safe calls only.
+  rlimit files{};
+  const int maxFd = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur < INT_MAX
+                        ? static_cast<int>(files.rlim_cur) - 1
+                        : 65535;
   const pid_t child = fork();
   if (child == 0) {
     setsid();
     if (how.detached && fork() != 0) _exit(0);  // re-parented, never our zombie
-    BecomeProgram(how, childMask, report[1]);
+    BecomeProgram(how, childMask, report[1], maxFd);
   }
   const int forkError = errno;
   pthread_sigmask(SIG_SETMASK, &mask, nullptr);

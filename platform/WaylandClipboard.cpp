@@ -89,9 +89,10 @@ bool HandToWlCopy(std::string_view utf8, const char* path) {
   ProgramStart wlCopy;
   wlCopy.path = path;
   wlCopy.argv = argv;
+  // Its output and error are /dev/null (StartProgram): its background
+  // process outlives this one and must hold none of our caller's streams.
+  // It replaces its input, our pipe, with /dev/null once the clipboard is its own.
   wlCopy.input = in[0];
-  // Its background process outlives this one: it must hold none of our outputs open.
-  wlCopy.quiet = true;
   wlCopy.defaultSignals = true;
   const pid_t child = StartProgram(wlCopy);
   if (child < 0) {

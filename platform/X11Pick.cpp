@@ -10,20 +10,26 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "Application.h"
 #include "Magnifier.h"
+#include "Program.h"
 #include "Signals_p.h"
 #include "WinApi.h"
 #include "WinApi_p.h"
+#include "XAtoms_p.h"
 
 namespace {
 
 // A key binding's own grab (the desktop's, for the key that started us) can
 // still be held for a moment after the key press: the grabs are tried again
-// for this long before the pick gives up.
+// for this long before the pick gives up. Another pick of ours is told apart
+// by its claim (PickClaim) and refused at once instead: waiting for its grab
+// would only take the click after the one that ends it.
 constexpr auto kGrabPatience = std::chrono::milliseconds(1000);
 
 // The aiming key an X keysym is: the pick's grab gets the X server's keys,
@@ -103,6 +109,43 @@ xcb_cursor_t MakeEyedropperCursor(xcb_connection_t* c, xcb_window_t root, const 
   xcb_free_pixmap(c, msk);
   return cursor;
 }
+
+// ---- one pick at a time ----------------------------------------------------------------------
+
+// While a pick aims, a selection named after the program is owned by a
+// window of its own; the server lets it go with the window, or with the
+// connection when the process dies.
+class PickClaim {
+ public:
+  PickClaim(xcb_connection_t* c, xcb_window_t root) : c_(c) {
+    std::string name = Program().Name;
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    selection_ = InternAtom(c, ("_" + name + "_PICK").c_str());
+    if (selection_ == XCB_ATOM_NONE) return;
+    auto* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr);
+    taken_ = r && r->owner != XCB_NONE;
+    free(r);
+    if (taken_) return;
+    window_ = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, window_, selection_, XCB_CURRENT_TIME);
+    xcb_flush(c);
+  }
+  ~PickClaim() {
+    if (window_ == XCB_NONE) return;
+    xcb_destroy_window(c_, window_);
+    xcb_flush(c_);
+  }
+  // Whether another pick holds the claim.
+  bool TakenElsewhere() const { return taken_; }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_atom_t selection_ = XCB_ATOM_NONE;
+  xcb_window_t window_ = XCB_NONE;
+  bool taken_ = false;
+};
 
 // ---- the pick ------------------------------------------------------------------------------
 
@@ -292,6 +335,10 @@ TScreenPickOutcome PickFromX11Screen(const TScreenPickOptions& Options) {
   if (!c) return {TScreenPickResult::spUnavailable, clBlack, "no X11 display to pick from"};
   ShutConnectionOnCrash(xcb_get_file_descriptor(c));
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const PickClaim claim(c, screen->root);
+  if (claim.TakenElsewhere())
+    return {TScreenPickResult::spUnavailable, clBlack,
+            "another program is picking: " + Program().Name + " --pick is already aiming on this display"};
   Pick pick(c, screen->root, Options);
   return pick.Run();
 }

@@ -1,7 +1,10 @@
 // Keeps a text on the X clipboard after the program that copied it has exited:
 // reads the text from standard input, takes the CLIPBOARD selection, writes
 // one byte to standard output once it owns it, and serves the text until
-// another program takes the clipboard (or the X server goes away).
+// another program takes the clipboard (or the X server goes away). Each of
+// those two pipes is swapped for /dev/null once it has served, so nothing of
+// the program that started it stays open here; it writes no message.
+#include <fcntl.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -40,10 +43,19 @@ std::string Latin1(const std::string& utf8) {
   return out;
 }
 
+// `fd` from now on reads or writes /dev/null.
+void OntoNull(int fd) {
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) return;
+  dup2(null, fd);
+  close(null);
+}
+
 }  // namespace
 
 int main() {
   const std::string text = ReadAll(STDIN_FILENO);
+  OntoNull(STDIN_FILENO);
   int screenNumber = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(c)) return 1;
@@ -77,7 +89,7 @@ int main() {
   std::free(owner);
   if (!owns) return 1;
   [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "1", 1);
-  close(STDOUT_FILENO);
+  OntoNull(STDOUT_FILENO);
 
   const std::string latin1 = Latin1(text);
   while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {

@@ -33,8 +33,8 @@ run 1 "^velmora: no display: the Wayland display 'velmora-none' cannot be opened
     WAYLAND_DISPLAY=velmora-none XDG_RUNTIME_DIR=/tmp QT_QPA_PLATFORM=wayland --
 # A platform the toolkit cannot load ends in its fatal message, caught.
 run 1 '^velmora: the toolkit cannot start: Could not find the Qt platform plugin "nonexistent"' -- -platform nonexistent
-run 2 "^Try 'velmora --help' for more information.$" -- --bogus
-run 2 "^velmora: unknown option '--bogus'$" -- --bogus
-run 2 "^velmora: --average takes 1, 3 or 5, not '4'$" DISPLAY=:0 -- --pick --average 4
-run 2 "^velmora: unknown form 'hex' for --format$" -- --pick --format=hex
+# A mistake on the command line: one line, the pointer to --help on it.
+run 1 "^velmora: unknown option '--bogus'; try 'velmora --help'$" -- --bogus
+run 1 "^velmora: --average takes 1, 3 or 5, not '4'; try 'velmora --help'$" DISPLAY=:0 -- --pick --average 4
+run 1 "^velmora: unknown form 'hex' for --format; try 'velmora --help'$" -- --pick --format=hex
 exit $fail

@@ -34,14 +34,17 @@ TEST(ColorForms, EveryFormOfOneColour) {
       {TColorForm::Rgb, "60,120,180"},
       {TColorForm::CssRgb, "rgb(60 120 180)"},
       {TColorForm::CssHsl, "hsl(210 50% 47.1%)"},
-      {TColorForm::Oklch, "oklch(56.1% 0.113 250.5)"},
+      {TColorForm::Oklch, "oklch(56.05% 0.11259 250.51)"},
       {TColorForm::Vec3, "vec3(0.235, 0.471, 0.706)"},
       {TColorForm::QColor, "QColor(60, 120, 180)"},
   };
   for (auto [form, text] : cases) EXPECT_EQ(U8(ColorFormText(form, 60, 120, 180)), text);
-  EXPECT_EQ(U8(ColorFormText(TColorForm::CssHsl, 255, 255, 255)), "hsl(0 0% 100%)");
-  EXPECT_EQ(U8(ColorFormText(TColorForm::Oklch, 0, 0, 0)), "oklch(0.0% 0.000 0.0)");
-  EXPECT_EQ(U8(ColorFormText(TColorForm::Oklch, 255, 255, 255)), "oklch(100.0% 0.000 0.0)");
+  // A grey's hue is powerless (none); trailing zeros are dropped in both CSS forms.
+  EXPECT_EQ(U8(ColorFormText(TColorForm::CssHsl, 255, 255, 255)), "hsl(none 0% 100%)");
+  EXPECT_EQ(U8(ColorFormText(TColorForm::CssHsl, 255, 0, 0)), "hsl(0 100% 50%)");
+  EXPECT_EQ(U8(ColorFormText(TColorForm::Oklch, 0, 0, 0)), "oklch(0% 0 none)");
+  EXPECT_EQ(U8(ColorFormText(TColorForm::Oklch, 255, 255, 255)), "oklch(100% 0 none)");
+  EXPECT_EQ(U8(ColorFormText(TColorForm::Oklch, 255, 0, 0)), "oklch(62.8% 0.25768 29.23)");
   EXPECT_EQ(U8(ColorFormText(TColorForm::Vec3, 0, 51, 255)), "vec3(0.000, 0.200, 1.000)");
 }
 
@@ -61,6 +64,9 @@ TEST(FixedText, RoundsHalvesAwayFromZeroAndNeverWritesMinusZero) {
   EXPECT_EQ(U8(FixedText(-0.04, 1, false)), "0.0");
   EXPECT_EQ(U8(FixedText(47.0, 1, true)), "47");
   EXPECT_EQ(U8(FixedText(0.05, 2, false)), "0.05");
+  EXPECT_EQ(U8(FixedText(62.80, 2, true)), "62.8");
+  EXPECT_EQ(U8(FixedText(0.000004, 5, true)), "0");
+  EXPECT_EQ(U8(FixedText(0.10004, 5, true)), "0.10004");
 }
 
 TEST(ColorForms, Vec3MatchesTheC_LibrarysDecimalsForEveryChannelValue) {
@@ -102,7 +108,8 @@ std::vector<Row> ReadReference() {
 
 // The texts `value` may be written as with `decimals` digits: its rounding
 // half away from zero, or both neighbours when it is within 1e-6 of a tie.
-std::set<std::string> Written(double value, int decimals, bool dropZeroFraction) {
+// With `dropZeros`, trailing zeros after the point go, and the point with them.
+std::set<std::string> Written(double value, int decimals, bool dropZeros) {
   const double scale = std::pow(10.0, decimals), scaled = value * scale;
   std::set<long long> ns;
   const double below = std::floor(scaled);
@@ -115,9 +122,11 @@ std::set<std::string> Written(double value, int decimals, bool dropZeroFraction)
   for (long long n : ns) {
     const long long a = n < 0 ? -n : n, s = static_cast<long long>(scale);
     std::string t = (n < 0 ? "-" : "") + std::to_string(a / s);
-    if (decimals > 0 && !(dropZeroFraction && a % s == 0)) {
+    if (decimals > 0) {
       std::string f = std::to_string(a % s);
-      t += "." + std::string(static_cast<size_t>(decimals) - f.size(), '0') + f;
+      f = std::string(static_cast<size_t>(decimals) - f.size(), '0') + f;
+      if (dropZeros) f.erase(f.find_last_not_of('0') + 1);
+      if (!f.empty()) t += "." + f;
     }
     out.insert(t);
   }
@@ -140,9 +149,9 @@ std::set<std::string> Joined(const std::vector<std::pair<std::string, std::set<s
 }
 
 // A hue that rounds to a full turn is written as 0.
-std::set<std::string> Hue(double degrees, int decimals, bool drop) {
+std::set<std::string> Hue(double degrees, int decimals) {
   std::set<std::string> out;
-  for (std::string t : Written(degrees, decimals, drop)) out.insert(t == "360" || t == "360.0" ? (drop ? "0" : "0.0") : t);
+  for (std::string t : Written(degrees, decimals, true)) out.insert(t == "360" ? "0" : t);
   return out;
 }
 
@@ -166,7 +175,9 @@ TEST_F(Reference, HslNumbersAndText) {
     EXPECT_NEAR(h.H, refH, 1e-9);
     EXPECT_NEAR(h.S, k.hslS * 100, 1e-9);
     EXPECT_NEAR(h.L, k.hslL * 100, 1e-9);
-    const auto want = Joined({{"hsl(", Hue(refH, 1, true)}, {" ", Written(k.hslS * 100, 1, true)},
+    // culori gives an achromatic colour no hue: powerless, written none.
+    const auto hue = k.hasHslH ? Hue(refH, 1) : std::set<std::string>{"none"};
+    const auto want = Joined({{"hsl(", hue}, {" ", Written(k.hslS * 100, 1, true)},
                               {"% ", Written(k.hslL * 100, 1, true)}},
                              "%)");
     const std::string got = U8(ColorFormText(TColorForm::CssHsl, k.r, k.g, k.b));
@@ -180,13 +191,14 @@ TEST_F(Reference, OklchNumbersAndText) {
     const TOklch o = OklchOf(k.r, k.g, k.b);
     EXPECT_NEAR(o.L, k.okL, 1e-9);
     EXPECT_NEAR(o.C, k.okC, 1e-9);
-    if (k.okC >= 0.0005) {
+    if (k.hasOkH) {
       EXPECT_NEAR(o.H, k.okH, 1e-6);
     }
-    const auto hue = k.okC < 0.0005 ? std::set<std::string>{"0.0"} : Hue(k.okH, 1, false);
-    const auto want = Joined({{"oklch(", Written(k.okL * 100, 1, false)}, {"% ", Written(k.okC, 3, false)},
-                              {" ", hue}},
-                             ")");
+    // Lightness in percent and hue to two decimals, chroma to five; a
+    // chroma written as 0 has a powerless hue, written none.
+    const auto chroma = Written(k.okC, 5, true);
+    const auto hue = chroma == std::set<std::string>{"0"} ? std::set<std::string>{"none"} : Hue(k.okH, 2);
+    const auto want = Joined({{"oklch(", Written(k.okL * 100, 2, true)}, {"% ", chroma}, {" ", hue}}, ")");
     const std::string got = U8(ColorFormText(TColorForm::Oklch, k.r, k.g, k.b));
     EXPECT_TRUE(want.count(got)) << got << " is not " << *want.begin();
   }

@@ -49,9 +49,10 @@ TEST(CommandLine, HelpAndVersionWinOverEverythingButAMistake) {
 }
 
 TEST(CommandLine, MistakesAreOneLineEach) {
+  const std::string huge(100000, 'x');
   const struct {
     std::vector<const char*> args;
-    const char* error;
+    std::string error;
   } cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-x"}, "unknown option '-x'"},
@@ -65,6 +66,10 @@ TEST(CommandLine, MistakesAreOneLineEach) {
       {{"--average", "3", "--no-magnifier"}, "option '--average' needs --pick"},
       {{"-platform"}, "option '-platform' needs a value"},
       {{"-reverse=1"}, "unknown option '-reverse=1'"},
+      // What was given is quoted safely: escaped, and cut with an ellipsis.
+      {{"--pick", "--format=\x1b]0;owned\x07\n\xff"}, "unknown form '\\e]0;owned\\x07\\n\\xFF' for --format"},
+      {{"--pick", "--format", huge.c_str()}, "unknown form '" + std::string(57, 'x') + "...' for --format"},
+      {{huge.c_str()}, "unexpected argument '" + std::string(57, 'x') + "...'"},
   };
   for (const auto& k : cases) {
     const TCommandLine c = Parse(k.args);
@@ -74,11 +79,29 @@ TEST(CommandLine, MistakesAreOneLineEach) {
   }
 }
 
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  EXPECT_EQ(Parse({"--pick", "--"}).Action, TCommandLine::acPick);
+  EXPECT_EQ(Parse({"--"}).Action, TCommandLine::acWindow);
+  // The program takes no operands: whatever follows is one too many.
+  const TCommandLine c = Parse({"--", "--pick"});
+  EXPECT_EQ(c.Action, TCommandLine::acError);
+  EXPECT_EQ(c.Error, "unexpected argument '--pick'");
+  EXPECT_EQ(Parse({"--pick", "--", "--"}).Error, "unexpected argument '--'");
+}
+
 TEST(CommandLine, HelpNamesEveryFormAndTheExitStatuses) {
   const std::string help = UsageText();
   for (const TColorFormInfo& f : kColorForms) EXPECT_NE(help.find(f.Name), std::string::npos) << f.Name;
   for (const char* s : {"--pick", "--format", "--average", "--copy", "--no-magnifier", "Exit status", "-platform"})
     EXPECT_NE(help.find(s), std::string::npos) << s;
+}
+
+TEST(CommandLine, HelpFitsEightyColumns) {
+  const std::string help = UsageText();
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+  EXPECT_EQ(start, help.size()) << "ends with a newline";
 }
 
 }  // namespace

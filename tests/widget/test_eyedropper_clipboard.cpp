@@ -227,7 +227,7 @@ TEST_F(Fixture, RightClickOnTheCopyButtonOffersEveryFormAndEachItemCopiesItOnce)
 
   const char16_t* want[] = {u"#3C78B4",        u"$00B4783C",          u"0x00B4783C",
                             u"&B4783C",        u"11827260",           u"60,120,180",
-                            u"rgb(60 120 180)", u"hsl(210 50% 47.1%)", u"oklch(56.1% 0.113 250.5)",
+                            u"rgb(60 120 180)", u"hsl(210 50% 47.1%)", u"oklch(56.05% 0.11259 250.51)",
                             u"vec3(0.235, 0.471, 0.706)", u"QColor(60, 120, 180)"};
   // A heading "Copy as" that cannot be chosen, a line, then the forms.
   constexpr int kFirstForm = 2;

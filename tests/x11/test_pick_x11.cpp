@@ -1,14 +1,28 @@
 // `velmora --pick`, the real program on a real X server with real input
 // (xdotool): what it prints and its exit status, the nudge, the averages,
-// the copy kept after exit, and the grabs given back on every way out.
+// the copy kept after exit, the grabs given back on every way out, one pick
+// at a time, and callers the way scripts call it (pipes, closed streams, a
+// full disk, a hostile argument).
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "ClipboardReadBack.h"
 #include "ColorText.h"
@@ -211,7 +225,7 @@ TEST_F(PickX11, AClickPrintsTheColourUnderThePointerInEachForm) {
   ASSERT_TRUE(pick.Start({"--format=oklch", "--no-magnifier"}));
   Xdotool({"click", "1"});
   EXPECT_EQ(pick.Finish(), 0);
-  EXPECT_EQ(pick.Out(), "oklch(56.1% 0.113 250.5)\n");
+  EXPECT_EQ(pick.Out(), "oklch(56.05% 0.11259 250.51)\n");
 }
 
 TEST_F(PickX11, EscapeAndTheRightButtonCancelWithNothingPrinted) {
@@ -368,6 +382,318 @@ TEST_F(PickX11, TheGrabsAreGivenBackOnEveryWayOut) {
     Xdotool({"click", "1"});
     EXPECT_TRUE(probe.TargetPressed()) << "the window below gets the next click";
   }
+}
+
+// ---- callers as scripts are ---------------------------------------------------------------
+
+extern "C" char** environ;
+
+// `velmora --pick` started the way a shell starts it for a script: each
+// standard stream a pipe the caller reads to its end, closed, or a file;
+// the caller is done when both outputs have ended (a process left behind
+// holding one keeps it waiting) and the program has exited.
+class Caller {
+ public:
+  enum Stream { kPipe, kClosed, kFull, kReaderGone };
+  struct How {
+    Stream out = kPipe, err = kPipe;
+    bool inClosed = false;
+    std::vector<std::string> unset;  // variables taken out of the environment
+    std::vector<std::string> set;    // NAME=value put in
+    How& Out(Stream s) { return out = s, *this; }
+    How& Err(Stream s) { return err = s, *this; }
+    How& InClosed() { return inClosed = true, *this; }
+    How& Unset(std::string name) { return unset.push_back(std::move(name)), *this; }
+    How& Set(std::string entry) { return set.push_back(std::move(entry)), *this; }
+  };
+
+  bool Start(const QStringList& args, const How& how) {
+    std::vector<std::string> words = {VELMORA_BINARY, "--pick"};
+    for (const QString& a : args) words.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      bool drop = false;
+      for (const std::string& u : how.unset) drop |= entry.rfind(u + "=", 0) == 0;
+      for (const std::string& v : how.set) drop |= entry.rfind(v.substr(0, v.find('=') + 1), 0) == 0;
+      if (!drop) env.push_back(entry);
+    }
+    for (const std::string& v : how.set) env.push_back(v);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    int pipes[2][2] = {{-1, -1}, {-1, -1}};
+    const Stream streams[2] = {how.out, how.err};
+    for (int i = 0; i < 2; ++i) {
+      const int target = i + 1;
+      if (streams[i] == kPipe || streams[i] == kReaderGone) {
+        if (pipe2(pipes[i], O_CLOEXEC) != 0) return false;
+        posix_spawn_file_actions_adddup2(&fa, pipes[i][1], target);
+      } else if (streams[i] == kClosed) {
+        posix_spawn_file_actions_addclose(&fa, target);
+      } else {
+        posix_spawn_file_actions_addopen(&fa, target, "/dev/full", O_WRONLY, 0);
+      }
+    }
+    if (how.inClosed) posix_spawn_file_actions_addclose(&fa, 0);
+    else posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    const int failed = posix_spawn(&pid_, VELMORA_BINARY, &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i][1] >= 0) close(pipes[i][1]);
+      read_[i] = pipes[i][0];
+      if (streams[i] == kReaderGone && read_[i] >= 0) {
+        close(read_[i]);  // gone before the program writes
+        read_[i] = -1;
+      }
+    }
+    return failed == 0;
+  }
+
+  // Whether it holds the pointer and the keyboard within five seconds.
+  bool Aiming() {
+    Probe probe;
+    for (int i = 0; i < 250; ++i) {
+      if (probe.HeldElsewhere() == Probe::kBoth) return true;
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      Settle(20);
+    }
+    return false;
+  }
+
+  // Reads both outputs to their end and waits for the exit, ten seconds at
+  // most; the exit status, or -1 for a crash or no end.
+  int Finish() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string* into[2] = {&out_, &err_};
+    while ((read_[0] >= 0 || read_[1] >= 0) && std::chrono::steady_clock::now() < until) {
+      pollfd fds[2];
+      for (int i = 0; i < 2; ++i) fds[i] = {read_[i], POLLIN, 0};
+      if (poll(fds, 2, 50) <= 0) continue;
+      for (int i = 0; i < 2; ++i) {
+        if (read_[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+        char buf[4096];
+        const ssize_t n = read(read_[i], buf, sizeof buf);
+        if (n > 0) {
+          into[i]->append(buf, static_cast<size_t>(n));
+        } else {
+          close(read_[i]);
+          read_[i] = -1;
+        }
+      }
+    }
+    ended_ = std::chrono::steady_clock::now();
+    const bool streamsEnded = read_[0] < 0 && read_[1] < 0;
+    for (int& fd : read_)
+      if (fd >= 0) close(fd), fd = -1;
+    int status = -1;
+    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+      Settle(10);
+    }
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+      return -1;
+    }
+    if (!streamsEnded) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::chrono::steady_clock::time_point Ended() const { return ended_; }
+  const std::string& Out() const { return out_; }
+  const std::string& Err() const { return err_; }
+  ~Caller() {
+    for (int fd : read_)
+      if (fd >= 0) close(fd);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int read_[2] = {-1, -1};
+  std::string out_, err_;
+  std::chrono::steady_clock::time_point ended_;
+};
+
+// Exactly one line, the last, with nothing in it a terminal would act on.
+::testing::AssertionResult OnePlainLine(const std::string& err) {
+  if (err.empty() || err.back() != '\n' || err.find('\n') != err.size() - 1)
+    return ::testing::AssertionFailure() << "not one line: " << err;
+  for (unsigned char c : err.substr(0, err.size() - 1))
+    if (c < 0x20 || c == 0x7F) return ::testing::AssertionFailure() << "control byte " << int(c) << " in: " << err;
+  return ::testing::AssertionSuccess();
+}
+
+// What a running process holds on its three standard streams and beyond them,
+// and whether it has a session of its own (not the test's).
+struct HeldFiles {
+  std::vector<std::string> standard, others;
+  bool ownSession = false;
+};
+HeldFiles FilesOf(const QString& pid) {
+  HeldFiles h;
+  const QString dir = "/proc/" + pid + "/fd";
+  for (const QString& fd : QDir(dir).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::Dirs)) {
+    char target[256] = {};
+    const ssize_t n = readlink((dir + "/" + fd).toLocal8Bit().constData(), target, sizeof target - 1);
+    if (n < 0) continue;
+    (fd.toInt() <= 2 ? h.standard : h.others).push_back(fd.toStdString() + " " + target);
+  }
+  std::sort(h.standard.begin(), h.standard.end());
+  h.ownSession = getsid(static_cast<pid_t>(pid.toInt())) != getsid(0);
+  return h;
+}
+
+// A process left holding a stream would keep the caller waiting until the
+// next copy: a second is ample for the exit (the leak check at a sanitized
+// build's exit takes its own time).
+#ifdef VELMORA_SANITIZED
+constexpr long long kLetGoMs = 5000;
+#else
+constexpr long long kLetGoMs = 1000;
+#endif
+
+TEST_F(PickX11, CallersAsScriptsAreServedAndLetGo) {
+  // Each picks the second stripe, rgb(200 30 90).
+  const struct {
+    const char* name;
+    QStringList args;
+    Caller::How how;
+    int status;
+    const char* out;  // null: not read
+    const char* err;  // "": nothing; else the one line holds this; null: not read
+    bool copied;
+    bool timed;  // the time from the click to the end of both streams
+  } cases[] = {
+      {"pipes on both streams, --copy", {"--copy"}, Caller::How(), 0, "rgb(200 30 90)\n", "", true, true},
+      {">&-", {}, Caller::How().Out(Caller::kClosed), 0, nullptr, "", false, false},
+      {"2>&- and no XDG_RUNTIME_DIR", {}, Caller::How().Err(Caller::kClosed).Unset("XDG_RUNTIME_DIR"), 0,
+       "rgb(200 30 90)\n", nullptr, false, false},
+      {"<&-", {}, Caller::How().InClosed(), 0, "rgb(200 30 90)\n", "", false, false},
+      {">/dev/full", {}, Caller::How().Out(Caller::kFull), 2, nullptr, "No space left on device", false, false},
+      {">/dev/full, --copy", {"--copy"}, Caller::How().Out(Caller::kFull), 2, nullptr, "No space left on device",
+       true, false},
+      {"a reader that has gone", {}, Caller::How().Out(Caller::kReaderGone), 2, nullptr, "Broken pipe", false, false},
+      // The message about it finds no reader either: the copy is still made.
+      {"readers of both streams gone, --copy", {"--copy"},
+       Caller::How().Out(Caller::kReaderGone).Err(Caller::kReaderGone), 2, nullptr, nullptr, true, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    RunTool("sh", {"-c", "printf before | xclip -selection clipboard"});
+    MoveTo(kLeft + kStripe + kStripe / 2, kTop + kHeight / 2);
+    Caller caller;
+    ASSERT_TRUE(caller.Start(QStringList{"--format", "css-rgb"} + k.args, k.how));
+    ASSERT_TRUE(caller.Aiming());
+    const auto click = std::chrono::steady_clock::now();
+    Xdotool({"click", "1"});
+    EXPECT_EQ(caller.Finish(), k.status) << caller.Err();
+    if (k.out) {
+      EXPECT_EQ(caller.Out(), k.out);
+    }
+    if (k.err && !*k.err) {
+      EXPECT_EQ(caller.Err(), "");
+    }
+    if (k.err && *k.err) {
+      EXPECT_TRUE(OnePlainLine(caller.Err()));
+      EXPECT_NE(caller.Err().find(k.err), std::string::npos) << caller.Err();
+    }
+    EXPECT_EQ(Paste(), QString(k.copied ? "rgb(200 30 90)" : "before"));
+    if (!k.copied) continue;
+    if (k.timed) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(caller.Ended() - click).count();
+      std::printf("caller (%s): both streams ended %lld ms after the click\n", k.name, static_cast<long long>(ms));
+      EXPECT_LT(ms, kLetGoMs) << "a caller reading the streams is let go at the exit";
+    }
+    // The keeper that serves the copy holds nothing of the caller's.
+    const QString keeper = Keepers();
+    ASSERT_FALSE(keeper.isEmpty());
+    ASSERT_FALSE(keeper.contains(' ')) << keeper.toStdString();
+    const HeldFiles held = FilesOf(keeper);
+    EXPECT_EQ(held.standard, (std::vector<std::string>{"0 /dev/null", "1 /dev/null", "2 /dev/null"}));
+    for (const std::string& f : held.others) EXPECT_NE(f.find(" socket:"), std::string::npos) << f;
+    EXPECT_TRUE(held.ownSession);
+  }
+  RunTool("sh", {"-c", "printf other | xclip -selection clipboard"});
+  for (int i = 0; i < 50 && !Keepers().isEmpty(); ++i) Settle(100);
+}
+
+TEST_F(PickX11, AHostileArgumentIsQuotedInOneShortLine) {
+  Caller caller;
+  const QString hostile = QString::fromLatin1("\x1b]0;owned\x07\n") + QString(100000, 'y');
+  ASSERT_TRUE(caller.Start({"--format", hostile}, Caller::How()));
+  EXPECT_EQ(caller.Finish(), 2);
+  EXPECT_EQ(caller.Out(), "");
+  EXPECT_TRUE(OnePlainLine(caller.Err()));
+  EXPECT_LT(caller.Err().size(), 160u) << caller.Err();
+  EXPECT_NE(caller.Err().find("try 'velmora --help'"), std::string::npos) << caller.Err();
+}
+
+TEST_F(PickX11, AScreenTheDisplayLacksIsNamed) {
+  // The tier's display with a screen number its server (one screen) lacks.
+  std::string noScreen = std::getenv("DISPLAY");
+  if (const size_t dot = noScreen.rfind('.'); dot != std::string::npos && dot > noScreen.rfind(':')) noScreen.erase(dot);
+  noScreen += ".7";
+  Caller caller;
+  ASSERT_TRUE(caller.Start({}, Caller::How().Set("DISPLAY=" + noScreen)));
+  EXPECT_EQ(caller.Finish(), 2);
+  EXPECT_EQ(caller.Err(), "velmora: no such screen: the X display '" + noScreen + "' has no screen 7\n");
+}
+
+TEST_F(PickX11, ASecondPickIsRefusedAtOnceWhileTheFirstAims) {
+  MoveTo(kLeft + kStripe / 2, kTop + kHeight / 2);
+  Pick first;
+  ASSERT_TRUE(first.Start({}));
+  Caller second;
+  ASSERT_TRUE(second.Start({}, Caller::How()));
+  EXPECT_EQ(second.Finish(), 2);
+  EXPECT_TRUE(OnePlainLine(second.Err()));
+  EXPECT_NE(second.Err().find("another program is picking"), std::string::npos) << second.Err();
+  // The first is still aiming, and its click is its own.
+  EXPECT_EQ(Probe().HeldElsewhere(), Probe::kBoth);
+  Xdotool({"click", "1"});
+  EXPECT_EQ(first.Finish(), 0);
+  EXPECT_EQ(first.Out(), Html(kStripes[0]) + "\n");
+  // Once it has ended, the next pick is free to start.
+  Pick third;
+  ASSERT_TRUE(third.Start({}));
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(third.Finish(), 1);
+}
+
+TEST_F(PickX11, AGrabLetGoWithinTheWaitStillLetsThePickStart) {
+  // A key binding's grab, still held a moment after its key press.
+  Probe binding;
+  ASSERT_TRUE(binding.HoldPointer());
+  MoveTo(kLeft + kStripe / 2, kTop + kHeight / 2);
+  Pick pick;
+  ASSERT_TRUE(pick.Launch({}));
+  Settle(300);
+  binding.Release();
+  Probe probe;
+  bool aiming = false;
+  for (int i = 0; i < 100 && !aiming; ++i, Settle(20)) aiming = probe.HeldElsewhere() == Probe::kBoth;
+  ASSERT_TRUE(aiming) << "the pick took the pointer once the binding let it go";
+  Xdotool({"click", "1"});
+  EXPECT_EQ(pick.Finish(), 0) << pick.Err();
+  EXPECT_EQ(pick.Out(), Html(kStripes[0]) + "\n");
 }
 
 }  // namespace
