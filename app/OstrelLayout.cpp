@@ -72,6 +72,8 @@ void EyedropperImage(TForm* f, TComponent* c) {
   i->LoadPicture(":/eyedropper.png");
   i->SetCenter(true);
   i->SetDragMode(TDragMode::dmAutomatic);
+  // Focused from the keyboard, Enter or Space aims it (TMainForm::Image1KeyDown).
+  i->SetTabStop(true);
 }
 
 void StringForms(TForm*, TComponent* c) {
@@ -86,7 +88,7 @@ void BottomStrip(TForm*, TComponent* c) {
 }
 
 void AboutLink(TForm* f, TComponent* c) {
-  auto* l = static_cast<TLabel*>(c);
+  auto* l = static_cast<TLinkLabel*>(c);
   l->SetCursor(crHandPoint);
   TMainForm* m = M(f);
   l->OnClick = [m](TObject* s) { m->Label2Click(s); };
@@ -107,6 +109,7 @@ void Swatch(TForm* f, TComponent* c) {
   p->SetBevelInner(TBevelCut::bvNone);
   p->SetParentBackground(false);
   p->SetConstraints(TSizeConstraints{60, 111, 60, 111});
+  p->SetTabStop(true);  // Space or Enter toggles the two buttons as a click does
 }
 
 void SamplingTimer(TForm* f, TComponent* c) {
@@ -130,49 +133,49 @@ const TLayoutRow kRows[] = {
     {LAYOUT_FIELD(TLabel, DelphiOutLbl), nullptr, 200, 145, 49, 14, u"Delphi:", &kCourier, kNoColor, 0, kNoTab, nullptr},
     {LAYOUT_FIELD(TLabel, Label1), nullptr, 277, 106, 161, 13, u"Velmora by its developers", &kVerdana, kNoColor, 0, kNoTab,
      nullptr},
-    {LAYOUT_FIELD(TImage, Image1), nullptr, 8, 8, 64, 38, nullptr, nullptr, kNoColor, 0, kNoTab, EyedropperImage},
-    {LAYOUT_FIELD(TThinTrackBar, TrackB), nullptr, 267, 68, 150, 25, nullptr, nullptr, kNoColor, 3, 7, TrackSettings},
-    {LAYOUT_FIELD(TThinTrackBar, TrackR), nullptr, 267, 4, 150, 25, nullptr, nullptr, kNoColor, 1, 5, TrackSettings},
-    {LAYOUT_FIELD(TThinTrackBar, TrackG), nullptr, 267, 36, 150, 25, nullptr, nullptr, kNoColor, 2, 6, TrackSettings},
-    {LAYOUT_FIELD(TEdit, EditR), nullptr, 413, 12, 33, 21, u"0", &kFormWhite, clRed, 0, 8, ChannelEdit},
-    {LAYOUT_FIELD(TUpDown, UpDownR), nullptr, 446, 12, 15, 21, nullptr, nullptr, kNoColor, 0, 9,
+    {LAYOUT_FIELD(TImage, Image1), nullptr, 8, 8, 64, 38, nullptr, nullptr, kNoColor, 0, 0, EyedropperImage},
+    {LAYOUT_FIELD(TThinTrackBar, TrackB), nullptr, 267, 68, 150, 25, nullptr, nullptr, kNoColor, 3, 8, TrackSettings},
+    {LAYOUT_FIELD(TThinTrackBar, TrackR), nullptr, 267, 4, 150, 25, nullptr, nullptr, kNoColor, 1, 6, TrackSettings},
+    {LAYOUT_FIELD(TThinTrackBar, TrackG), nullptr, 267, 36, 150, 25, nullptr, nullptr, kNoColor, 2, 7, TrackSettings},
+    {LAYOUT_FIELD(TEdit, EditR), nullptr, 413, 12, 33, 21, u"0", &kFormWhite, clRed, 0, 9, ChannelEdit},
+    {LAYOUT_FIELD(TUpDown, UpDownR), nullptr, 446, 12, 15, 21, nullptr, nullptr, kNoColor, 0, 10,
      ChannelUpDown<&TMainForm::EditR>},
-    {LAYOUT_FIELD(TEdit, EditG), nullptr, 413, 44, 33, 21, u"0", &kFormBlack, clLime, 1, 10, ChannelEdit},
-    {LAYOUT_FIELD(TUpDown, UpDownG), nullptr, 446, 44, 15, 21, nullptr, nullptr, kNoColor, 1, 11,
+    {LAYOUT_FIELD(TEdit, EditG), nullptr, 413, 44, 33, 21, u"0", &kFormBlack, clLime, 1, 11, ChannelEdit},
+    {LAYOUT_FIELD(TUpDown, UpDownG), nullptr, 446, 44, 15, 21, nullptr, nullptr, kNoColor, 1, 12,
      ChannelUpDown<&TMainForm::EditG>},
-    {LAYOUT_FIELD(TEdit, EditB), nullptr, 413, 76, 33, 21, u"0", &kFormWhite, clBlue, 2, 12, ChannelEdit},
-    {LAYOUT_FIELD(TUpDown, UpDownB), nullptr, 446, 76, 15, 21, nullptr, nullptr, kNoColor, 2, 13,
+    {LAYOUT_FIELD(TEdit, EditB), nullptr, 413, 76, 33, 21, u"0", &kFormWhite, clBlue, 2, 13, ChannelEdit},
+    {LAYOUT_FIELD(TUpDown, UpDownB), nullptr, 446, 76, 15, 21, nullptr, nullptr, kNoColor, 2, 14,
      ChannelUpDown<&TMainForm::EditB>},
-    {LAYOUT_FIELD(TPanel, PanelR), nullptr, 277, 24, 130, 9, nullptr, nullptr, clBlack, 0, 14, GradientPanel},
+    {LAYOUT_FIELD(TPanel, PanelR), nullptr, 277, 24, 130, 9, nullptr, nullptr, clBlack, 0, 15, GradientPanel},
     {LAYOUT_FIELD(TPaintBox, RedBox), "PanelR", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 1, kNoTab, GradientBox},
-    {LAYOUT_FIELD(TPanel, PanelG), nullptr, 277, 56, 130, 9, nullptr, nullptr, clBlack, 0, 15, GradientPanel},
+    {LAYOUT_FIELD(TPanel, PanelG), nullptr, 277, 56, 130, 9, nullptr, nullptr, clBlack, 0, 16, GradientPanel},
     {LAYOUT_FIELD(TPaintBox, GreenBox), "PanelG", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 2, kNoTab, GradientBox},
-    {LAYOUT_FIELD(TPanel, PanelB), nullptr, 277, 88, 130, 9, nullptr, nullptr, clBlack, 0, 16, GradientPanel},
+    {LAYOUT_FIELD(TPanel, PanelB), nullptr, 277, 88, 130, 9, nullptr, nullptr, clBlack, 0, 17, GradientPanel},
     {LAYOUT_FIELD(TPaintBox, BlueBox), "PanelB", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 3, kNoTab, GradientBox},
-    {LAYOUT_FIELD(TEdit, HexOutEdit), nullptr, 262, 125, 57, 14, u"#000000", &kCourier, kWindowColor, 0, 17, OutputEdit},
-    {LAYOUT_FIELD(TEdit, DecOutEdit), nullptr, 262, 165, 73, 14, u"0", &kCourier, kWindowColor, 0, 19, OutputEdit},
-    {LAYOUT_FIELD(TEdit, DelphiOutEdit), nullptr, 262, 145, 91, 14, u"$00000000", &kCourier, kWindowColor, 0, 18,
+    {LAYOUT_FIELD(TEdit, HexOutEdit), nullptr, 262, 125, 57, 14, u"#000000", &kCourier, kWindowColor, 0, 18, OutputEdit},
+    {LAYOUT_FIELD(TEdit, DecOutEdit), nullptr, 262, 165, 73, 14, u"0", &kCourier, kWindowColor, 0, 20, OutputEdit},
+    {LAYOUT_FIELD(TEdit, DelphiOutEdit), nullptr, 262, 145, 91, 14, u"$00000000", &kCourier, kWindowColor, 0, 19,
      OutputEdit},
     {LAYOUT_FIELD(TColorDialog, ColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
-    {LAYOUT_FIELD(TButton, ColorBtn1), nullptr, 8, 52, 64, 38, u"Color Dialog 1", &kTahoma, kNoColor, 0, 0,
+    {LAYOUT_FIELD(TButton, ColorBtn1), nullptr, 8, 52, 64, 38, u"Color Dialog 1", &kTahoma, kNoColor, 0, 1,
      ClickTo<&TMainForm::ColorBtn1Click>},
-    {LAYOUT_FIELD(TRadioGroup, RadioGroup1), nullptr, 81, 4, 105, 174, u" String Form ", &kTahoma, kNoColor, 0, 3,
+    {LAYOUT_FIELD(TRadioGroup, RadioGroup1), nullptr, 81, 4, 105, 174, u" String Form ", &kTahoma, kNoColor, 0, 4,
      StringForms},
-    {LAYOUT_FIELD(TPanel, ConPanel), nullptr, 0, 184, 469, 33, nullptr, nullptr, kWindowColor, 0, 20, BottomStrip},
-    {LAYOUT_FIELD(TLabel, Label2), "ConPanel", 361, 9, 100, 13, u"About Velmora...", &kTahomaLink, kNoColor, 0, kNoTab,
+    {LAYOUT_FIELD(TPanel, ConPanel), nullptr, 0, 184, 469, 33, nullptr, nullptr, kWindowColor, 0, 21, BottomStrip},
+    {LAYOUT_FIELD(TLinkLabel, Label2), "ConPanel", 361, 9, 100, 13, u"About Velmora...", &kTahomaLink, kNoColor, 0, 1,
      AboutLink},
     {LAYOUT_FIELD(TCheckBox, CheckBox1), "ConPanel", 8, 8, 113, 17, u"Close on selection", &kTahomaNavy, kNoColor, 0, 0,
      nullptr},
-    {LAYOUT_FIELD(TButton, ColorBtn2), nullptr, 8, 96, 64, 38, u"Color Dialog 2", &kTahoma, kNoColor, 0, 1,
+    {LAYOUT_FIELD(TButton, ColorBtn2), nullptr, 8, 96, 64, 38, u"Color Dialog 2", &kTahoma, kNoColor, 0, 2,
      ClickTo<&TMainForm::ColorBtn2Click>},
     {LAYOUT_FIELD(TMCColorDialog, MCColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
-    {LAYOUT_FIELD(TPanel, ColorPanel), nullptr, 200, 8, 60, 111, nullptr, nullptr, clBlack, 0, 4, Swatch},
+    {LAYOUT_FIELD(TPanel, ColorPanel), nullptr, 200, 8, 60, 111, nullptr, nullptr, clBlack, 0, 5, Swatch},
     {LAYOUT_FIELD(TButton, ButtonWeb216), "ColorPanel", 8, 58, 44, 20, u"Web", &kTahoma, kNoColor, 0, 0,
      ClickTo<&TMainForm::ButtonWeb216Click>},
     {LAYOUT_FIELD(TButton, InvertBtn), "ColorPanel", 8, 84, 44, 20, u"Invert", &kTahoma, kNoColor, 0, 1,
      ClickTo<&TMainForm::InvertBtnClick>},
-    {LAYOUT_FIELD(TButton, ColorPickBtn), nullptr, 8, 140, 64, 38, u"Copy to Clipboard", &kTahoma, kNoColor, 0, 2, CopyButton},
-    {LAYOUT_FIELD(TButton, DelphiColorsBtn), nullptr, 384, 140, 77, 38, u"Named colors in Delphi", nullptr, kNoColor, 0, 21,
+    {LAYOUT_FIELD(TButton, ColorPickBtn), nullptr, 8, 140, 64, 38, u"Copy to Clipboard", &kTahoma, kNoColor, 0, 3, CopyButton},
+    {LAYOUT_FIELD(TButton, DelphiColorsBtn), nullptr, 384, 140, 77, 38, u"Named colors in Delphi", nullptr, kNoColor, 0, 22,
      ClickTo<&TMainForm::DelphiColorsBtnClick>},
     {LAYOUT_FIELD(TTimer, Timer1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, SamplingTimer},
 };

@@ -8,6 +8,7 @@
 #include "U_about.h"
 #include "Version.h"
 #include "WinApi.h"
+#include "X11Pick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,7 @@ void TMainForm::FormCreate(TObject*) {
   Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     Image1MouseDown(s, b, sh, x, y);
   };
+  Image1->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Image1KeyDown(s, k, sh); };
 }
 
 void TMainForm::CreatePickMenu() {
@@ -83,6 +85,7 @@ void TMainForm::CreatePickMenu() {
   MagnifierItem = add(u"Show magnifier");
   MagnifierItem->SetAutoCheck(true);
   MagnifierItem->SetChecked(true);
+  Image1->SetPopupMenu(PickMenu);
 }
 
 void TMainForm::CreateCopyAsMenu() {
@@ -101,9 +104,7 @@ void TMainForm::CreateCopyAsMenu() {
     item->OnClick = [this](TObject* s) { CopyAsClick(s); };
     CopyAsMenu->Add(item);
   }
-  ColorPickBtn->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    ColorPickBtnMouseDown(s, b, sh, x, y);
-  };
+  ColorPickBtn->SetPopupMenu(CopyAsMenu);
 }
 
 int TMainForm::SampleSize() const {
@@ -210,16 +211,37 @@ void TMainForm::Image1EndDrag(TObject*, TObject*, int, int) {
   Magnifier1->Hide();
 }
 
-void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-  if (Button == TMouseButton::mbLeft && ScreenColorPicker1) {
-    colorBeforeAim_ = RGB(TrackR->Position(), TrackG->Position(), TrackB->Position());
-    aimWrote_ = false;
-    ScreenColorPicker1->SetOptions(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
-    ScreenColorPicker1->Execute(this);
+void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (Button == TMouseButton::mbLeft && ScreenColorPicker1) AimOverStillImage();
+}
+
+void TMainForm::AimOverStillImage() {
+  colorBeforeAim_ = RGB(TrackR->Position(), TrackG->Position(), TrackB->Position());
+  aimWrote_ = false;
+  ScreenColorPicker1->SetOptions(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
+  ScreenColorPicker1->Execute(this);
+}
+
+// The keyboard's way to the eyedropper: on a Wayland session the aim over the
+// still image that a press starts; on X11 the grab of `velmora --pick`, which
+// the arrows aim (one pixel, ten with Shift) with the magnifier, Enter picks
+// and Escape calls off, the channels untouched until a pick.
+void TMainForm::Image1KeyDown(TObject*, Word& Key, TShiftState Shift) {
+  if ((Key != VK_RETURN && Key != VK_SPACE) || (Shift & (ssCtrl | ssAlt))) return;
+  Key = 0;
+  if (ScreenColorPicker1) {
+    AimOverStillImage();
+    return;
   }
-  if (Button == TMouseButton::mbRight && PickMenu) {
-    const TPoint at = Image1->ClientToScreen(Point(X, Y));
-    PickMenu->Popup(at.X, at.Y);
+  const TScreenPickOutcome outcome = PickFromX11Screen(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
+  switch (outcome.Result) {
+    case TScreenPickResult::spPicked: WriteChannels(outcome.Color); break;
+    case TScreenPickResult::spUnavailable:
+    case TScreenPickResult::spFailed:
+      MessageDlg(u"The screen could not be picked from: " + ToString16(outcome.Problem) + u".",
+                 TMsgDlgType::mtInformation, mbOK, 0);
+      break;
+    case TScreenPickResult::spCancelled: break;
   }
 }
 
@@ -267,12 +289,6 @@ void TMainForm::ColorPickBtnClick(TObject* Sender) {
     default: break;
   }
   CopyText(Sender, text);
-}
-
-void TMainForm::ColorPickBtnMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-  if (Button != TMouseButton::mbRight || !CopyAsMenu) return;
-  const TPoint at = ColorPickBtn->ClientToScreen(Point(X, Y));
-  CopyAsMenu->Popup(at.X, at.Y);
 }
 
 void TMainForm::CopyAsClick(TObject* Sender) {

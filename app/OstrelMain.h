@@ -49,7 +49,7 @@ class TMainForm : public TForm {
   TLabel* Label1 = nullptr;
   TPanel* ConPanel = nullptr;
   TCheckBox* CheckBox1 = nullptr;
-  TLabel* Label2 = nullptr;
+  TLinkLabel* Label2 = nullptr;
   TButton* ColorBtn2 = nullptr;
   TMCColorDialog* MCColorDialog1 = nullptr;
   TPanel* ColorPanel = nullptr;
@@ -62,15 +62,14 @@ class TMainForm : public TForm {
   TScreenColorPicker* ScreenColorPicker1 = nullptr;
   // Beside the pointer during an eyedropper drag, unless its menu item is off.
   TMagnifier* Magnifier1 = nullptr;
-  // The eyedropper picture's menu, where the screen is read (X11): how much a
-  // sample takes, and whether the magnifier shows. The choices last while
-  // the program runs.
+  // The eyedropper picture's context menu: how much a sample takes, and
+  // whether the magnifier shows. The choices last while the program runs.
   TPopupMenu* PickMenu = nullptr;
   TMenuItem* SamplePixelItem = nullptr;
   TMenuItem* Sample3Item = nullptr;
   TMenuItem* Sample5Item = nullptr;
   TMenuItem* MagnifierItem = nullptr;
-  // The copy button's right-click menu: "Copy as", one item per colour form.
+  // The copy button's context menu: "Copy as", one item per colour form.
   TPopupMenu* CopyAsMenu = nullptr;
 
   // The scratch strip every gradient bar is stretched from.
@@ -87,7 +86,6 @@ class TMainForm : public TForm {
   void InvertBtnClick(TObject* Sender);
   void ColorPickBtnClick(TObject* Sender);
   void ClipboardErrorHandler(TObject* Sender);
-  void ColorPickBtnMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   // Copies the current colour in one form, as the copy button copies its choice.
   void CopyAsClick(TObject* Sender);
   void Label2Click(TObject* Sender);
@@ -98,6 +96,7 @@ class TMainForm : public TForm {
   void Image1StartDrag(TObject* Sender, TDragObject*& DragObject);
   void Image1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void ScreenColorPicker1Pick(TObject* Sender, const TScreenPickOutcome& Outcome);
   void ScreenColorPicker1Aim(TObject* Sender, TColor Color);
   void DelphiColorsBtnClick(TObject* Sender);
@@ -113,6 +112,8 @@ class TMainForm : public TForm {
   // Every command sets the colour the same way: red, green, blue, one write each.
   void WriteChannels(TColor Color);
   void CreatePickMenu();
+  // The aim over a still image of a Wayland session, from a press or a key.
+  void AimOverStillImage();
   void CreateCopyAsMenu();
   // Puts the text on the clipboard (an error box when it cannot), then closes
   // the window when "Close on selection" is checked.

@@ -30,9 +30,20 @@ TDelphiColorsForm::TDelphiColorsForm(TComponent* AOwner) : TForm(AOwner) {
   SetColor(clBtnFace);
   Font()->Set("Tahoma", -11, clWindowText, 0);
   SetPosition(TPosition::poScreenCenter);
+  // Nothing in the window takes the focus, so its keys come to the window.
+  OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { FormKeyDown(s, k, sh); };
   LoadLayout(this, kRows, std::size(kRows));
   DoCreate();
 }
 
 // Shown modally, closing ends the showing with cancel; the opener frees the window.
 void TDelphiColorsForm::Image1Click(TObject*) { Close(); }
+
+// With no frame there may be no close box either, and no window manager to
+// close the window: the keys close it as a click does.
+void TDelphiColorsForm::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
+  if (Key != VK_ESCAPE && Key != VK_RETURN && Key != VK_SPACE) return;
+  if (Shift & (ssCtrl | ssAlt)) return;
+  Key = 0;
+  Close();
+}

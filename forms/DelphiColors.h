@@ -1,5 +1,6 @@
 // The named-colour chart: a borderless window showing one picture, the table
-// of the language's 23 colour constants; a click on it closes the window.
+// of the language's 23 colour constants; a click on it, Escape, Enter or
+// Space closes the window.
 #pragma once
 
 #include "ExtCtrls.h"
@@ -12,4 +13,5 @@ class TDelphiColorsForm : public TForm {
   TImage* Image1 = nullptr;
 
   void Image1Click(TObject* Sender);
+  void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
 };

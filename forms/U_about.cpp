@@ -20,13 +20,18 @@ TAboutBox* A(TForm* f) { return static_cast<TAboutBox*>(f); }
 void Credits(TForm*, TComponent* c) { static_cast<TLabel*>(c)->SetWordWrap(true); }
 
 void SourceLink(TForm* f, TComponent* c) {
-  auto* l = static_cast<TLabel*>(c);
+  auto* l = static_cast<TLinkLabel*>(c);
   l->SetCursor(crHandPoint);
   TAboutBox* box = A(f);
   l->OnClick = [box](TObject* s) { box->Label4Click(s); };
 }
 
-void OkButton(TForm*, TComponent* c) { static_cast<TButton*>(c)->SetModalResult(mrOk); }
+// OK is also the box's cancel button, so Escape closes it.
+void OkButton(TForm*, TComponent* c) {
+  auto* b = static_cast<TButton*>(c);
+  b->SetModalResult(mrOk);
+  b->SetCancel(true);
+}
 
 using Form = TAboutBox;
 
@@ -35,7 +40,7 @@ const TLayoutRow kRows[] = {
     {LAYOUT_FIELD(TLabel, Label2), nullptr, 226, 8, 81, 19, u"Version " VELMORA_SHORT_VERSION, &kTitle, kNoColor, 0, kNoTab, nullptr},
     {LAYOUT_FIELD(TLabel, Label3), nullptr, 8, 33, 166, 32, u"A colour picker by the Velmora developers.",
      &kCredits, kNoColor, 0, kNoTab, Credits},
-    {LAYOUT_FIELD(TLabel, Label4), nullptr, 8, 71, 124, 18, u"Original Source", &kLink, kNoColor, 0, kNoTab, SourceLink},
+    {LAYOUT_FIELD(TLinkLabel, Label4), nullptr, 8, 71, 124, 18, u"Original Source", &kLink, kNoColor, 0, 1, SourceLink},
     {LAYOUT_FIELD(TLabel, Label5), nullptr, 8, 107, 99, 13, u"\u00A9 2026 Velmora", nullptr, kNoColor, 0, kNoTab,
      nullptr},
     {LAYOUT_FIELD(TButton, Button1), nullptr, 252, 95, 55, 25, u"OK", &kButton, kNoColor, 0, 0, OkButton},

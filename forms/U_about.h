@@ -12,7 +12,7 @@ class TAboutBox : public TForm {
   TLabel* Label1 = nullptr;
   TLabel* Label2 = nullptr;
   TLabel* Label3 = nullptr;
-  TLabel* Label4 = nullptr;
+  TLinkLabel* Label4 = nullptr;
   TLabel* Label5 = nullptr;
   TButton* Button1 = nullptr;
 

@@ -196,6 +196,7 @@ class TrackWidget : public Host<QWidget> {
       QStyleOptionFocusRect f;
       f.initFrom(this);
       f.rect = rect().adjusted(0, 0, 0, -1);
+      f.backgroundColor = ToQColor(ControlAccess::Background(owner));
       style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, this);
     }
   }

@@ -128,7 +128,10 @@ void ControlAccess::MouseDown(TControl* c, QMouseEvent* e, bool dbl) {
   TShiftState s = ShiftFromQt(e->modifiers(), e->buttons());
   if (dbl) s |= ssDouble;
   const QPoint p = e->position().toPoint();
+  QPointer<QWidget> alive(WidgetOf(c));
   c->MouseDown(ButtonOf(e->button()), s, p.x(), p.y());
+  // As context menus do on X11, the menu opens at the press.
+  if (alive && e->button() == Qt::RightButton && c->DoContextPopup(Point(p.x(), p.y()))) e->accept();
 }
 
 void ControlAccess::MouseMove(TControl* c, QMouseEvent* e) {
@@ -167,8 +170,13 @@ bool ControlAccess::KeyDown(TControl* c, QKeyEvent* e) {
   Word key = VirtualKeyFromQt(e->key(), e->modifiers());
   if (!wc || key == 0) return false;
   const TShiftState shift = ShiftFromQt(e->modifiers(), Qt::NoButton);
+  const TShiftState mods = shift & (ssShift | ssCtrl | ssAlt);
+  if ((key == VK_APPS && mods == 0) || (key == VK_F10 && mods == ssShift)) {
+    for (TControl* asked = wc; asked; asked = asked->Parent())
+      if (asked->DoContextPopup(Point(-1, -1))) return true;
+  }
   const LRESULT mask = DialogCodeFor(key);
-  const bool kept = mask != 0 && (wc->Perform(WM_GETDLGCODE) & mask) != 0;
+  const bool kept = mask != 0 && (wc->Perform(WM_GETDLGCODE, key) & mask) != 0;
   if (mask != 0 && !kept) {
     TWinControl* top = TopLevelOf(wc);
     if (top != wc && top->Perform(CM_DIALOGKEY, key, static_cast<LPARAM>(shift)) != 0) return true;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Contrast.h"
 #include "Controls_p.h"
 #include "Fonts_p.h"
+#include "Menus.h"
 #include "WinApi_p.h"
 #include "Window_p.h"
 
@@ -33,6 +35,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), d_(std::make_unique
 }
 
 TControl::~TControl() {
+  if (popupMenu_) popupMenu_->Detach(this);
   if (auto* h = dynamic_cast<IControlHost*>(d_->widget.data())) h->control = nullptr;
   DetachFromParent();
   d_->receiver.reset();
@@ -178,6 +181,26 @@ TColor TControl::EffectiveBackground() const {
   return color_;
 }
 
+TColor TControl::TextColorOver(TColor Background) const {
+  const TColor text = font_.Color();
+  const bool fromDesktop = text < 0;  // a system colour
+  const bool fixedBehind = Background >= 0;
+  if (!fromDesktop || !fixedBehind) return ColorToRGB(text);
+  return ReadableTextOn(ColorToRGB(text), Background);
+}
+
+namespace {
+// Each text role is worked out over the role the toolkit draws it on:
+// captions over the window (the parent's background), edit text and check
+// marks over the base (the control's own colour), button captions over the
+// desktop's button face.
+void SetTextRoles(QPalette& pal, TColor overWindow, TColor overBase, TColor overButton) {
+  pal.setColor(QPalette::WindowText, ToQColor(overWindow));
+  pal.setColor(QPalette::Text, ToQColor(overBase));
+  pal.setColor(QPalette::ButtonText, ToQColor(overButton));
+}
+}  // namespace
+
 void TControl::ColorChanged() {
   QWidget* w = WidgetOf(this);
   if (!w) return;
@@ -185,6 +208,8 @@ void TControl::ColorChanged() {
   const QColor bg = ToQColor(EffectiveBackground());
   pal.setColor(QPalette::Window, bg);
   pal.setColor(QPalette::Base, ToQColor(color_));
+  // A new background may call for another text colour.
+  SetTextRoles(pal, TextColorOver(EffectiveBackground()), TextColorOver(color_), TextColorOver(clBtnFace));
   w->setPalette(pal);
   if (auto* dc = dynamic_cast<TControlDC*>(ControlAccess::Surface(this)); dc && dc->image.isNull())
     dc->Resize(width_, height_, ToQRgb(ColorToRGB(EffectiveBackground())));
@@ -199,8 +224,7 @@ void TControl::FontChanged() {
   if (!w) return;
   w->setFont(ToQFont(font_));
   QPalette pal = w->palette();
-  const QColor fg = ToQColor(font_.Color());
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, fg);
+  SetTextRoles(pal, TextColorOver(EffectiveBackground()), TextColorOver(color_), TextColorOver(clBtnFace));
   w->setPalette(pal);
 }
 
@@ -253,6 +277,24 @@ double TControl::ScaleFactor() const {
   return w ? w->devicePixelRatioF() : 1.0;
 }
 
+void TControl::SetPopupMenu(TPopupMenu* Menu) {
+  if (Menu == popupMenu_) return;
+  if (popupMenu_) popupMenu_->Detach(this);
+  popupMenu_ = Menu;
+  if (popupMenu_) popupMenu_->Attach(this);
+}
+
+bool TControl::DoContextPopup(TPoint MousePos) {
+  bool handled = false;
+  if (OnContextPopup) OnContextPopup(this, MousePos, handled);
+  if (handled) return true;
+  if (!popupMenu_) return false;
+  const bool fromKey = MousePos.X == -1 && MousePos.Y == -1;
+  const TPoint at = ClientToScreen(fromKey ? Point(Width() / 2, Height() / 2) : MousePos);
+  popupMenu_->Popup(at.X, at.Y);
+  return true;
+}
+
 void TControl::Click() {
   if (OnClick) OnClick(this);
 }
@@ -278,6 +320,7 @@ namespace {
 QWidget* MakeDrawnWidget(TControl* c, std::unique_ptr<TDeviceContext>& surface, std::unique_ptr<TCanvas>& canvas) {
   auto* w = new Host<QWidget>(c);
   w->customPaint = true;
+  w->clickFocus = false;
   w->setAttribute(Qt::WA_OpaquePaintEvent);
   w->setFocusPolicy(Qt::NoFocus);
   auto dc = std::make_unique<TControlDC>();
@@ -300,6 +343,7 @@ TGraphicControl::~TGraphicControl() = default;
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), handle_(std::make_unique<TWindowHandle>()) {
   auto* w = new Host<QWidget>(this);
   w->plainWindow = true;
+  w->clickFocus = false;
   w->setFocusPolicy(Qt::NoFocus);
   // Moves arrive with no button held too, for hover cursors.
   w->setMouseTracking(true);
@@ -368,10 +412,11 @@ void TWinControl::SetTabOrder(int n) {
 void TWinControl::SetTabStop(bool t) {
   tabStop_ = t;
   if (QWidget* w = ControlAccess::FocusWidget(this)) {
-    // A bare window is not focused by a click on its own: the control decides
-    // in MouseDown, as it would on the platform it was written for.
+    // A bare window, or a face the control draws, is not focused by a click
+    // on its own: the control decides in MouseDown, as it would on the
+    // platform it was written for.
     auto* host = dynamic_cast<IControlHost*>(w);
-    const Qt::FocusPolicy take = host && host->plainWindow ? Qt::TabFocus : Qt::StrongFocus;
+    const Qt::FocusPolicy take = host && !host->clickFocus ? Qt::TabFocus : Qt::StrongFocus;
     w->setFocusPolicy(t ? take : (w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus));
   }
 }
@@ -382,8 +427,20 @@ bool TWinControl::CanFocus() const {
   return Showing();
 }
 
+namespace {
+Qt::FocusReason& CurrentFocusReason() {
+  static Qt::FocusReason reason = Qt::OtherFocusReason;
+  return reason;
+}
+}  // namespace
+
+FocusReasonScope::FocusReasonScope(Qt::FocusReason reason) : outer_(CurrentFocusReason()) {
+  CurrentFocusReason() = reason;
+}
+FocusReasonScope::~FocusReasonScope() { CurrentFocusReason() = outer_; }
+
 void TWinControl::SetFocus() {
-  if (QWidget* w = ControlAccess::FocusWidget(this)) w->setFocus(Qt::OtherFocusReason);
+  if (QWidget* w = ControlAccess::FocusWidget(this)) w->setFocus(CurrentFocusReason());
 }
 
 bool TWinControl::Focused() const {
@@ -439,7 +496,10 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward) co
 }
 
 void TWinControl::SelectNext(TWinControl* current, bool forward) {
-  if (TWinControl* next = FindNextControl(current, forward)) next->SetFocus();
+  TWinControl* next = FindNextControl(current, forward);
+  if (!next) return;
+  const FocusReasonScope walk(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  next->SetFocus();
 }
 
 // ---- TCustomControl ------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "Messages.h"
 
 class TWinControl;
+class TPopupMenu;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -25,6 +26,11 @@ enum class TDragMode { dmManual, dmAutomatic };
 class TDragObject;
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
+// A context menu asked for: by a right click at MousePos (client coordinates)
+// or by the context-menu key, MousePos (-1, -1). Handled keeps the control's
+// pop-up menu shut.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
 class TControl : public TComponent {
  public:
@@ -104,6 +110,14 @@ class TControl : public TComponent {
   TStartDragEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
 
+  // The menu a right click on the control opens at the pointer, and the
+  // context-menu key (Menu, Shift+F10) at the control's middle while it or a
+  // control inside it has the focus. OnContextPopup comes first and may
+  // handle the request itself. A menu that goes away is unset here.
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* Menu);
+  TContextPopupEvent OnContextPopup;
+
  protected:
   virtual void Click();
   virtual void DblClick();
@@ -120,12 +134,21 @@ class TControl : public TComponent {
   virtual void FontChanged();
   virtual void TextChanged() {}
   virtual void VisibleChanged() {}
+  // A context menu asked for (MousePos as in TContextPopupEvent): runs
+  // OnContextPopup, then opens the pop-up menu; true when either answered.
+  virtual bool DoContextPopup(TPoint MousePos);
   // The colour the control shows where it draws its own background.
   TColor EffectiveBackground() const;
+  // The font's colour, resolved, as drawn over Background: a colour the
+  // desktop gives over a background the layout fixes is kept while it reads
+  // there at 4.5:1, else it becomes black or white (Contrast.h). A colour the
+  // layout fixes, or one over the desktop's own background, is kept.
+  TColor TextColorOver(TColor Background) const;
   bool parentBackground_ = true;  // panels show the parent's colour unless told otherwise
 
  private:
   friend struct ControlAccess;
+  friend class TPopupMenu;
   void DetachFromParent();
   void ApplyGeometry();
   void RealignChildren();
@@ -145,6 +168,7 @@ class TControl : public TComponent {
   String hint_;
   bool showHint_ = false;
   TDragMode dragMode_ = TDragMode::dmManual;
+  TPopupMenu* popupMenu_ = nullptr;
 };
 
 // A control whose face the program draws itself on a canvas of its surface.
@@ -199,6 +223,8 @@ class TWinControl : public TControl {
 
   // The tab-order walk: the next control after `current` that can take the focus.
   TWinControl* FindNextControl(TWinControl* current, bool forward) const;
+  // Moves the focus there as Tab (forward) or Shift+Tab does: as keyboard
+  // focus, which the control then shows.
   void SelectNext(TWinControl* current, bool forward);
 
   TKeyEvent OnKeyDown;

@@ -25,7 +25,17 @@ class IControlHost {
   // The bare window a windowed control starts on: its face comes from the
   // control's WM_PAINT handler.
   bool plainWindow = false;
+  // Whether a click focuses the control on its own; bare windows and faces
+  // the control draws itself are focused by the keyboard, or as the control
+  // decides in MouseDown.
+  bool clickFocus = true;
 };
+
+// Space and Enter without Ctrl or Alt: the keys that press a focused control
+// as a click would.
+inline bool IsClickKey(Word key, TShiftState shift) {
+  return (key == VK_SPACE || key == VK_RETURN) && !(shift & (ssCtrl | ssAlt));
+}
 
 TControl* ControlOf(const QWidget* w);
 // The control at the top of c's parents: its window, or c itself.
@@ -39,12 +49,30 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 Word VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods = {});
 QCursor ToQCursor(TCursor c);
 
+// While one lives, TWinControl::SetFocus gives the toolkit this reason: the
+// focus that Tab, Shift+Tab and mnemonics move is keyboard focus, which the
+// toolkit marks on the window (WA_KeyboardFocusChange) and the style shows.
+class FocusReasonScope {
+ public:
+  explicit FocusReasonScope(Qt::FocusReason reason);
+  ~FocusReasonScope();
+  FocusReasonScope(const FocusReasonScope&) = delete;
+  FocusReasonScope& operator=(const FocusReasonScope&) = delete;
+
+ private:
+  Qt::FocusReason outer_;
+};
+
 // Friend of the control classes: the one door through which native events reach them.
 struct ControlAccess {
+  // A right press also asks for the control's context menu; the event is
+  // taken when it answered.
   static void MouseDown(TControl* c, QMouseEvent* e, bool dbl);
   static void MouseMove(TControl* c, QMouseEvent* e);
   static void MouseUp(TControl* c, QMouseEvent* e);
-  static bool KeyDown(TControl* c, QKeyEvent* e);  // true: the handler ate the key
+  // true: the handler ate the key. The context-menu key (Menu, Shift+F10)
+  // asks the control, then each parent in turn, for its context menu.
+  static bool KeyDown(TControl* c, QKeyEvent* e);
   static bool KeyUp(TControl* c, QKeyEvent* e);
   static void Click(TControl* c) { c->Click(); }
   static void DblClick(TControl* c) { c->DblClick(); }

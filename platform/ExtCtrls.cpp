@@ -5,6 +5,7 @@
 
 #include "DragDrop_p.h"
 #include "Bevel_p.h"
+#include "ClassicStyle_p.h"
 #include "Controls_p.h"
 #include "Fonts_p.h"
 
@@ -43,9 +44,27 @@ void TPanel::Paint() {
   bevel(bevelInner_);
   if (!Text().empty()) {
     p.setFont(ToQFont(*Font()));
-    p.setPen(ToQColor(Font()->Color()));
+    p.setPen(ToQColor(TextColorOver(EffectiveBackground())));
     p.drawText(r, Qt::AlignCenter, QString::fromStdU16String(Text()));
   }
+  if (ShowsKeyboardFocus(WidgetOf(this)))
+    DrawFocusFrame(p, QRect(0, 0, dc->width, dc->height), ToQColor(EffectiveBackground()));
+}
+
+void TPanel::KeyDown(Word& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (!TabStop() || !IsClickKey(Key, Shift)) return;
+  Key = 0;
+  Click();
+}
+
+// A focusable panel keeps Enter, which presses it, from the window's default button.
+void TPanel::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE && TabStop()) {
+    Message.Result = Message.WParam == VK_RETURN ? DLGC_WANTALLKEYS : 0;
+    return;
+  }
+  TCustomControl::WndProc(Message);
 }
 
 // ---- paint box -------------------------------------------------------------------
@@ -62,11 +81,11 @@ struct TPicture : QImage {
   explicit TPicture(QImage img) : QImage(std::move(img)) {}
 };
 
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {}
+TImage::TImage(TComponent* AOwner) : TCustomControl(AOwner) {}
 TImage::~TImage() { ForgetDragSource(this); }
 
 void TImage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  TCustomControl::MouseDown(Button, Shift, X, Y);
   // An automatic drag starts at the press, with no movement threshold.
   if (Button == TMouseButton::mbLeft && DragMode() == TDragMode::dmAutomatic) BeginAutomaticDrag(this);
 }
@@ -104,16 +123,18 @@ void TImage::Paint() {
   QPainter p(dc->Surface());
   const QRect face(0, 0, dc->width, dc->height);
   p.fillRect(face, ToQColor(EffectiveBackground()));
-  if (!picture_) return;
-  // A picture drawn for another ratio than the surface's is resampled smoothly.
-  p.setRenderHint(QPainter::SmoothPixmapTransform, picture_->devicePixelRatio() != ScaleOf(dc->image));
-  if (stretch_) {
-    p.drawImage(face, *picture_);
-  } else if (center_) {
-    p.drawImage((Width() - PictureWidth()) / 2, (Height() - PictureHeight()) / 2, *picture_);
-  } else {
-    p.drawImage(0, 0, *picture_);
+  if (picture_) {
+    // A picture drawn for another ratio than the surface's is resampled smoothly.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, picture_->devicePixelRatio() != ScaleOf(dc->image));
+    if (stretch_) {
+      p.drawImage(face, *picture_);
+    } else if (center_) {
+      p.drawImage((Width() - PictureWidth()) / 2, (Height() - PictureHeight()) / 2, *picture_);
+    } else {
+      p.drawImage(0, 0, *picture_);
+    }
   }
+  if (ShowsKeyboardFocus(WidgetOf(this))) DrawFocusFrame(p, face, ToQColor(EffectiveBackground()));
 }
 
 // ---- timer -----------------------------------------------------------------------

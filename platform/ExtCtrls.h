@@ -10,6 +10,8 @@ class TTimerHost;  // the toolkit's timer behind a TTimer
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
+// A panel that is a Tab stop is pressed by Space and Enter as by a click,
+// and shows the focus frame round its edge when the keyboard focused it.
 class TPanel : public TCustomControl {
  public:
   explicit TPanel(TComponent* AOwner);
@@ -26,6 +28,8 @@ class TPanel : public TCustomControl {
  protected:
   void Paint() override;
   void TextChanged() override { Invalidate(); }
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void WndProc(TMessage& Message) override;
 
  private:
   TBevelCut bevelOuter_ = TBevelCut::bvRaised;
@@ -42,7 +46,9 @@ class TPaintBox : public TGraphicControl {
   void Paint() override;
 };
 
-class TImage : public TGraphicControl {
+// A picture. It can take the focus from the keyboard when it is made a Tab
+// stop (its keys go to OnKeyDown), and then shows the focus frame round it.
+class TImage : public TCustomControl {
  public:
   explicit TImage(TComponent* AOwner);
   ~TImage() override;

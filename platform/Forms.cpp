@@ -304,6 +304,11 @@ bool TForm::DialogKey(Word Key, char16_t Char) {
     target = first([](TButton* b) { return b->Cancel(); });
   } else if (Char != 0) {
     target = first([Char](TButton* b) { return IsAccel(Char, b->Caption()); });
+    // A mnemonic takes the focus to its button, as keyboard focus.
+    if (target && target->CanFocus()) {
+      const FocusReasonScope mnemonic(Qt::ShortcutFocusReason);
+      target->SetFocus();
+    }
   }
   if (!target) return false;
   target->Click();

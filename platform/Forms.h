@@ -51,7 +51,8 @@ class TForm : public TWinControl {
   HWND Handle();
   // Presses the button that a dialog key names: Enter the focused button or
   // else the default one, Escape the cancel button, a letter the button whose
-  // caption marks it with "&". False when no button answers to the key.
+  // caption marks it with "&" (which takes the focus first). False when no
+  // button answers to the key.
   bool DialogKey(Word Key, char16_t Char);
   void WndProc(TMessage& Message) override;
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "Controls.h"
 #include "WinApi_p.h"
 
 // ---- items ---------------------------------------------------------------------------
@@ -35,6 +36,7 @@ void TMenuItem::Click() {
 
 struct TPopupMenu::Impl {
   std::vector<TMenuItem*> items;
+  std::vector<TControl*> users;
   // The toolkit's menu, built afresh from the items at each opening.
   std::unique_ptr<QMenu> menu;
   std::vector<QActionGroup*> groups;
@@ -80,7 +82,15 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), d_(std::make_un
 
 TPopupMenu::~TPopupMenu() {
   for (TMenuItem* item : d_->items) item->menu_ = nullptr;
+  for (TControl* c : d_->users) c->popupMenu_ = nullptr;
   d_->Clear();
+}
+
+void TPopupMenu::Attach(TControl* Control) { d_->users.push_back(Control); }
+
+void TPopupMenu::Detach(TControl* Control) {
+  auto& users = d_->users;
+  users.erase(std::remove(users.begin(), users.end(), Control), users.end());
 }
 
 void TPopupMenu::Add(TMenuItem* Item) {

@@ -7,6 +7,7 @@
 #include "Classes.h"
 #include "Types.h"
 
+class TControl;
 class TPopupMenu;
 
 class TMenuItem : public TComponent {
@@ -67,6 +68,10 @@ class TPopupMenu : public TComponent {
   bool Showing() const;
 
  private:
+  friend class TControl;
+  // The controls whose pop-up menu this is, unset when it goes.
+  void Attach(TControl* Control);
+  void Detach(TControl* Control);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -21,7 +21,7 @@ struct TMessage {
 
 constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_PAINT = 0x000F;        // WParam: a device context to draw into, or 0
-constexpr UINT WM_GETDLGCODE = 0x0087;   // Result: DLGC_* bits
+constexpr UINT WM_GETDLGCODE = 0x0087;   // WParam: the key asked about; Result: DLGC_* bits
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_DIALOGKEY = CM_BASE + 5;   // WParam: key; LParam: shift state; Result != 0: taken
 constexpr UINT CM_HINTSHOW = CM_BASE + 48;   // LParam: THintInfo*; Result != 0: no hint

@@ -38,10 +38,10 @@ void RunHandler() {
 
 }  // namespace
 
-void OnTerminationSignals(std::function<void()> handler) {
-  Handler() = std::move(handler);
-  if (wakePipe[0] >= 0 || !qApp) return;
-  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+std::function<void()> OnTerminationSignals(std::function<void()> handler) {
+  std::function<void()> replaced = std::exchange(Handler(), std::move(handler));
+  if (wakePipe[0] >= 0 || !qApp) return replaced;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return replaced;
   auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, qApp);
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { RunHandler(); });
   struct sigaction action {};
@@ -49,4 +49,5 @@ void OnTerminationSignals(std::function<void()> handler) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+  return replaced;
 }

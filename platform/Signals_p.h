@@ -5,5 +5,6 @@
 #include <functional>
 
 // Runs `handler` on the event loop for each of those signals; the handler
-// last given is the one run.
-void OnTerminationSignals(std::function<void()> handler);
+// last given is the one run. Answers the handler it replaces, for a caller
+// that hands the signals back when it is done.
+std::function<void()> OnTerminationSignals(std::function<void()> handler);

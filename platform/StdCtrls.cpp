@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "ClassicStyle_p.h"
 #include "Forms.h"
 #include "Controls_p.h"
 #include "Fonts_p.h"
@@ -20,25 +21,79 @@ QString Q(const String& s) { return QString::fromStdU16String(s); }
 
 // ---- label -------------------------------------------------------------------
 
+namespace {
+// A label's face: its background, then its text from the top-left corner,
+// cut at its edges; one line unless it wraps.
+void PaintLabelFace(QPainter& p, const QRect& face, const QColor& background, const QColor& text, TFont& font,
+                    const String& caption, bool wrap) {
+  p.fillRect(face, background);
+  p.setFont(ToQFont(font));
+  p.setPen(text);
+  p.drawText(face, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | (wrap ? Qt::TextWordWrap : 0), Q(caption));
+}
+}  // namespace
+
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {}
 
 void TLabel::Paint() {
   auto* dc = static_cast<TControlDC*>(surface_.get());
   if (!dc->Surface()) return;
   QPainter p(dc->Surface());
+  PaintLabelFace(p, QRect(0, 0, dc->width, dc->height), ToQColor(EffectiveBackground()),
+                 ToQColor(TextColorOver(EffectiveBackground())), *Font(), Text(), wordWrap_);
+}
+
+// ---- link ----------------------------------------------------------------------
+
+TLinkLabel::TLinkLabel(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+
+void TLinkLabel::Paint() {
+  auto* dc = static_cast<TControlDC*>(surface_.get());
+  if (!dc->Surface()) return;
+  QPainter p(dc->Surface());
   const QRect face(0, 0, dc->width, dc->height);
-  p.fillRect(face, ToQColor(EffectiveBackground()));
-  p.setFont(ToQFont(*Font()));
-  p.setPen(ToQColor(Font()->Color()));
-  // Labels draw from their top-left corner, cut at their edges; one line unless they wrap.
-  const int wrap = wordWrap_ ? Qt::TextWordWrap : 0;
-  p.drawText(face, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | wrap, Q(Text()));
+  const QColor background = ToQColor(EffectiveBackground());
+  PaintLabelFace(p, face, background, ToQColor(TextColorOver(EffectiveBackground())), *Font(), Text(), false);
+  if (ShowsKeyboardFocus(WidgetOf(this))) DrawFocusFrame(p, face, background);
+}
+
+void TLinkLabel::KeyDown(Word& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (!IsClickKey(Key, Shift)) return;
+  Key = 0;
+  Click();
+}
+
+void TLinkLabel::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE) {
+    Message.Result = Message.WParam == VK_RETURN ? DLGC_WANTALLKEYS : 0;
+    return;
+  }
+  TCustomControl::WndProc(Message);
 }
 
 // ---- edit --------------------------------------------------------------------
 
+namespace {
+// An edit shows the classic focus frame inside its border (at its edge when
+// it has none) besides the caret, which a read-only edit does not show.
+class EditWidget : public Host<QLineEdit> {
+ public:
+  using Host<QLineEdit>::Host;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    Host<QLineEdit>::paintEvent(e);
+    if (!ShowsKeyboardFocus(this)) return;
+    QPainter p(this);
+    const int inset = hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
+    DrawFocusFrame(p, rect().adjusted(inset, inset, -inset, -inset), palette().color(QPalette::Base));
+  }
+};
+}  // namespace
+
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
-  auto* w = new Host<QLineEdit>(this);
+  auto* w = new EditWidget(this);
   w->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(w, &QLineEdit::textChanged, ControlAccess::Receiver(this), [this](const QString&) { Change(); });
   ControlAccess::SetWidget(this, w);
@@ -101,6 +156,13 @@ class WrapButton : public Host<QPushButton> {
     const QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(1, 0, -1, 0);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+    if (opt.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(opt);
+      focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &opt, this);
+      focus.backgroundColor = palette().color(QPalette::Button);
+      p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
   }
 };
 }  // namespace
@@ -237,4 +299,10 @@ void TRadioGroup::FontChanged() {
     b->setPalette(WidgetOf(this)->palette());
   }
   ArrangeButtons();
+}
+
+// The items' text colour follows the group's background too.
+void TRadioGroup::ColorChanged() {
+  TWinControl::ColorChanged();
+  for (QWidget* b : buttons_) b->setPalette(WidgetOf(this)->palette());
 }

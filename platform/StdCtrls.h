@@ -1,4 +1,4 @@
-// Standard controls: label, edit, push button, check box, radio group.
+// Standard controls: label, link, edit, push button, check box, radio group.
 #pragma once
 
 #include <vector>
@@ -21,6 +21,21 @@ class TLabel : public TGraphicControl {
  private:
   bool transparent_ = true;
   bool wordWrap_ = false;
+};
+
+// A label that is a link: drawn as a label, yet a Tab stop that Enter or
+// Space clicks, with the focus frame round it when the keyboard brought the
+// focus there. A click does not focus it.
+class TLinkLabel : public TCustomControl {
+ public:
+  explicit TLinkLabel(TComponent* AOwner);
+
+ protected:
+  void Paint() override;
+  void TextChanged() override { Invalidate(); }
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  // Enter stays with the link, ahead of a default button.
+  void WndProc(TMessage& Message) override;
 };
 
 enum class TBorderStyle { bsNone, bsSingle };
@@ -92,6 +107,7 @@ class TRadioGroup : public TWinControl {
  protected:
   void Resize() override;
   void FontChanged() override;
+  void ColorChanged() override;
 
  private:
   void ArrangeButtons();

@@ -181,11 +181,16 @@ class Pick : public QAbstractNativeEventFilter {
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
     tick.start(kAimTickMs);
     Tick();
-    // A signal ends the loop below: the pick is cancelled.
-    OnTerminationSignals([] {
+    // A signal cancels the pick: it ends the program as the handler before
+    // the pick would (the main window closes), else as the application
+    // ends, and either way the loop below. That handler is back afterwards.
+    std::function<void()> outer;
+    outer = OnTerminationSignals([&outer] {
+      if (outer) outer();
       if (Application && !Application->Terminated()) Application->Terminate();
     });
     if (!done_) loop_.exec();
+    OnTerminationSignals(outer);
     qApp->removeNativeEventFilter(this);
     Release();
     return outcome_;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr quint32 kReturnKey = 0xff0d, kEscapeKey = 0xff1b;  // X keysyms
+constexpr quint32 kReturnKey = 0xff0d, kEscapeKey = 0xff1b, kSpaceKey = 0x20;  // X keysyms
 const QString kMainTitle = QStringLiteral(" Velmora   v.3.0");
 // Points of the main window's client area, from its stored layout.
 const QPoint kEyedropper(40, 27);
@@ -247,6 +247,18 @@ TEST_P(StillImageAim, TheColourFollowsThePointerAClickPicksAndEscapeCallsItOff) 
   const QPoint background = QPoint(40, 40) * scale;
   ASSERT_EQ(Screenshot().pixel(background) & 0xFFFFFF, kBackground & 0xFFFFFF);
   const QPoint swatch = At(kSwatch.center());
+
+  // The keyboard aims it as a press does: the eyedropper, the first Tab stop,
+  // has the focus at start. Space or Enter starts the aim, Escape calls it
+  // off, and the keyboard is back in the main window for the next key.
+  for (quint32 key : {kSpaceKey, kReturnKey}) {
+    input.Tap(key);
+    ASSERT_TRUE(Eventually([&] { return Overlays().size() == 1; })) << "a key on the eyedropper starts the aim";
+    EXPECT_TRUE(Overlays()[0].focused) << "the keys go to the image";
+    input.Tap(kEscapeKey);
+    ASSERT_TRUE(Eventually([&] { return Overlays().empty(); })) << "Escape ends the aim";
+  }
+  EXPECT_TRUE(Eventually([&] { return SwatchShows(kBlack); })) << "called off: the colour stays";
 
   // Escape: the colour aimed at goes, the one before comes back.
   ASSERT_NO_FATAL_FAILURE(StartAiming());

@@ -94,7 +94,7 @@ TEST_F(WindowsTest, AboutBoxStandsOverTheMainWindowWithItsTextsAndLink) {
   });
 }
 
-TEST_F(WindowsTest, AboutBoxEndsWithOkOrItsCloseBox) {
+TEST_F(WindowsTest, AboutBoxEndsWithOkEnterEscapeOrItsCloseBox) {
   struct Way {
     const char* name;
     std::function<void(TAboutBox&)> close;
@@ -102,6 +102,12 @@ TEST_F(WindowsTest, AboutBoxEndsWithOkOrItsCloseBox) {
   } ways[] = {
       {"OK", [](TAboutBox& b) { ClickOn(b.Button1); }, mrOk},
       {"Enter", [](TAboutBox& b) { PressKey(WidgetOf(&b), Qt::Key_Return); }, mrOk},
+      // OK is also the cancel button.
+      {"Escape", [](TAboutBox& b) { PressKey(WidgetOf(&b), Qt::Key_Escape); }, mrOk},
+      {"Escape from the link", [](TAboutBox& b) {
+         b.Label4->SetFocus();
+         PressKey(WidgetOf(&b), Qt::Key_Escape);
+       }, mrOk},
       {"close box", [](TAboutBox& b) { WidgetOf(&b)->close(); }, mrCancel},
   };
   for (auto& way : ways) {
@@ -256,6 +262,23 @@ TEST_F(WindowsTest, ChartShownDirectlyEndsWithCancelWhenClicked) {
   auto chart = std::make_unique<TDelphiColorsForm>(nullptr);
   WhenModal([&](QWidget*) { QTest::mouseClick(WidgetOf(chart->Image1), Qt::LeftButton, {}, QPoint(5, 5)); });
   EXPECT_EQ(chart->ShowModal(), mrCancel);
+}
+
+// A borderless window may have no close box and no window manager to close
+// it: the keys close it too, and no other key does.
+TEST_F(WindowsTest, ChartEndsWithEscapeEnterOrSpace) {
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    auto chart = std::make_unique<TDelphiColorsForm>(nullptr);
+    bool stayed = false;
+    WhenModal([&](QWidget* w) {
+      for (Qt::Key other : {Qt::Key_Tab, Qt::Key_A, Qt::Key_Down}) PressKey(w, other);
+      stayed = w->isVisible();
+      PressKey(w, key);
+    });
+    EXPECT_EQ(chart->ShowModal(), mrCancel) << key;
+    EXPECT_TRUE(stayed) << "Tab, a letter and an arrow leave it open";
+    EXPECT_FALSE(WidgetOf(chart)->isVisible()) << key;
+  }
 }
 
 // ---- the source page link ----------------------------------------------------------

@@ -299,18 +299,24 @@ TEST_F(MainFormTest, TrackKeysUseLineAndPageSizes) {
   EXPECT_EQ(form->EditG->Text(), u"251");
 }
 
-TEST_F(MainFormTest, TabWalksTheTableOrder) {
+// The walk reaches every command, the eyedropper, the swatch and the about
+// link included, and moves the focus as keyboard focus, which the window
+// then shows; the focus the window starts with shows nothing.
+TEST_F(MainFormTest, TabWalksTheTableOrderAsKeyboardFocus) {
   WidgetOf(form)->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form)));
-  const char* expected[] = {"ColorBtn1", "ColorBtn2", "ColorPickBtn", "RadioGroup1", "ButtonWeb216", "InvertBtn",
-                            "TrackR", "TrackG", "TrackB", "EditR", "EditG", "EditB", "HexOutEdit",
-                            "DelphiOutEdit", "DecOutEdit", "CheckBox1", "DelphiColorsBtn", "ColorBtn1"};
+  const char* expected[] = {"Image1", "ColorBtn1", "ColorBtn2", "ColorPickBtn", "RadioGroup1", "ColorPanel",
+                            "ButtonWeb216", "InvertBtn", "TrackR", "TrackG", "TrackB", "EditR", "EditG", "EditB",
+                            "HexOutEdit", "DelphiOutEdit", "DecOutEdit", "CheckBox1", "Label2", "DelphiColorsBtn",
+                            "Image1"};
   ASSERT_NE(form->ActiveControl(), nullptr);
-  EXPECT_EQ(form->ActiveControl()->Name(), "ColorBtn1") << "the first button has the focus at start";
+  EXPECT_EQ(form->ActiveControl()->Name(), "Image1") << "the eyedropper, top left, has the focus at start";
+  EXPECT_FALSE(WidgetOf(form)->testAttribute(Qt::WA_KeyboardFocusChange)) << "no focus shown before a key";
   for (size_t i = 1; i < std::size(expected); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_NE(form->ActiveControl(), nullptr);
     EXPECT_EQ(form->ActiveControl()->Name(), expected[i]) << "after " << i << " tabs";
+    EXPECT_TRUE(WidgetOf(form)->testAttribute(Qt::WA_KeyboardFocusChange)) << "after " << i << " tabs";
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(form->ActiveControl()->Name(), "DelphiColorsBtn");

@@ -20,6 +20,8 @@ inline constexpr int kStripesLeft = 20, kStripesTop = 20;  // screen position of
 struct MainFormBesideStripes : MainFormFixture {
   KnownColoursWindow other;
 
+  explicit MainFormBesideStripes(MainFormRole role = MainFormRole::Window) : MainFormFixture(role) {}
+
   void SetUp() override {
     ASSERT_TRUE(other.Show(kStripes, kStripeWidth, kStripeHeight, kStripesLeft, kStripesTop));
     ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());

@@ -53,6 +53,9 @@ inline void Xdotool(const QStringList& args) {
   EXPECT_EQ(code, 0) << "xdotool " << args.join(' ').toStdString();
 }
 
+// The window that has the keyboard, as the server says (no guessing of a client).
+inline unsigned long KeyboardFocus() { return RunTool("xdotool", {"getwindowfocus", "-f"}).trimmed().toULong(); }
+
 // Texts show as texts in a failed expectation.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

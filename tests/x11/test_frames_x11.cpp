@@ -157,8 +157,6 @@ constexpr unsigned kFunctions = 1, kDecorations = 2;
 constexpr unsigned kAllFunctions = 1, kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32;
 constexpr unsigned kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32;
 
-// The window that has the keyboard, as the server says (no guessing of a client).
-WId KeyboardFocus() { return RunTool("xdotool", {"getwindowfocus", "-f"}).trimmed().toULong(); }
 WId ActiveWindow() {
   const QStringList items = Items(RunTool("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).trimmed());
   return items.isEmpty() ? 0 : items[0].toULong(nullptr, 16);
