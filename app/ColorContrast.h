@@ -1,6 +1,8 @@
-// The contrast between two colours as WCAG 2.2 measures it: relative
-// luminance, the ratio of the lighter to the darker, and the five success
-// criteria a pair is checked against. Plain arithmetic, no window.
+// The contrast between two colours as WCAG 2.2 measures it, for the user:
+// the five success criteria a pair is checked against, and the ratio as
+// text. Relative luminance and the ratio itself are the layer's
+// (Contrast.h), which checks its own texts by them too. Plain arithmetic,
+// no window.
 //
 // Not here: colour names (ColorNames.h) or reading a colour from text
 // (ColorParse.h).
@@ -9,14 +11,8 @@
 #include <array>
 #include <string>
 
+#include "Contrast.h"
 #include "Types.h"
-
-// Relative luminance 0..1 of an sRGB colour: each channel linearised (the
-// 0.04045 threshold), then 0.2126 R + 0.7152 G + 0.0722 B.
-double RelativeLuminance(int R, int G, int B);
-// (L1 + 0.05) / (L2 + 0.05), the lighter on top: 1 to 21. Colours are
-// 0x00BBGGRR values.
-double ContrastRatio(TColor A, TColor B);
 
 enum class TWcagCheck { AaNormalText, AaLargeText, AaaNormalText, AaaLargeText, NonText };
 struct TWcagCheckInfo {

@@ -2,6 +2,7 @@
 
 #include "Clipboard.h"
 #include "ColorText.h"
+#include "ContrastCheck.h"
 #include "DelphiColors.h"
 #include "EyedropperOptions.h"
 #include "Dialogs.h"
@@ -85,6 +86,8 @@ void TMainForm::CreatePickMenu() {
   MagnifierItem = add(u"Show magnifier");
   MagnifierItem->SetAutoCheck(true);
   MagnifierItem->SetChecked(true);
+  add(u"-");
+  add(u"Check contrast...")->OnClick = [this](TObject* s) { ContrastItemClick(s); };
   Image1->SetPopupMenu(PickMenu);
 }
 
@@ -139,6 +142,7 @@ void TMainForm::TrackChange(TObject* Sender) {
   DelphiOutEdit->SetText(ColorFormText(TColorForm::Delphi, r, g, b));
   DecOutEdit->SetText(ColorFormText(TColorForm::Integer, r, g, b));
   ColorPanel->SetColor(value);
+  if (ContrastForm) ContrastForm->SetColour(value);
 }
 
 void TMainForm::ColEditChange(TObject* Sender) {
@@ -243,6 +247,40 @@ void TMainForm::Image1KeyDown(TObject*, Word& Key, TShiftState Shift) {
       break;
     case TScreenPickResult::spCancelled: break;
   }
+}
+
+// The contrast check, made at its first opening: it follows the channels from
+// then on, and a swap there sets them.
+void TMainForm::ContrastItemClick(TObject*) {
+  if (!ContrastForm) {
+    ContrastForm = new TContrastForm(this);
+    ContrastForm->OnColourWanted = [this](TColor c) { WriteChannels(c); };
+    ContrastForm->OnPickAgainst = [this](TObject* s) { ContrastPickAgainst(s); };
+  }
+  ContrastForm->SetColour(ColorPanel->Color());
+  ContrastForm->Show();
+}
+
+// The contrast check's second colour from the screen: the same pick as the
+// eyedropper's from the keyboard, its answer going to the check alone.
+void TMainForm::ContrastPickAgainst(TObject*) {
+  if (!ContrastForm) return;
+  if (ScreenColorPicker1) {
+    if (!ContrastPicker) {
+      ContrastPicker = new TScreenColorPicker(this);
+      ContrastPicker->OnPick = [this](TObject*, const TScreenPickOutcome& o) {
+        if (o.Result == TScreenPickResult::spPicked && ContrastForm) ContrastForm->SetAgainst(o.Color);
+      };
+    }
+    ContrastPicker->SetOptions(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
+    ContrastPicker->Execute(ContrastForm);
+    return;
+  }
+  const TScreenPickOutcome outcome = PickFromX11Screen(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
+  if (outcome.Result == TScreenPickResult::spPicked) ContrastForm->SetAgainst(outcome.Color);
+  else if (outcome.Result != TScreenPickResult::spCancelled)
+    MessageDlg(u"The screen could not be picked from: " + ToString16(outcome.Problem) + u".",
+               TMsgDlgType::mtInformation, mbOK, 0);
 }
 
 // Each colour aimed at over the screen's image goes in at once, as a drag's ticks do.

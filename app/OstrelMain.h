@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ComCtrls.h"
+#include "ContrastCheck.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -60,6 +61,8 @@ class TMainForm : public TForm {
   TButton* DelphiColorsBtn = nullptr;
   // The desktop portal's pick, the eyedropper of a Wayland session; none elsewhere.
   TScreenColorPicker* ScreenColorPicker1 = nullptr;
+  TContrastForm* ContrastForm = nullptr;         // made at its first opening
+  TScreenColorPicker* ContrastPicker = nullptr;  // the contrast check's own pick on Wayland
   // Beside the pointer during an eyedropper drag, unless its menu item is off.
   TMagnifier* Magnifier1 = nullptr;
   // The eyedropper picture's context menu: how much a sample takes, and
@@ -100,6 +103,9 @@ class TMainForm : public TForm {
   void ScreenColorPicker1Pick(TObject* Sender, const TScreenPickOutcome& Outcome);
   void ScreenColorPicker1Aim(TObject* Sender, TColor Color);
   void DelphiColorsBtnClick(TObject* Sender);
+  // The contrast check from the eyedropper's menu, and its second colour from the screen.
+  void ContrastItemClick(TObject* Sender);
+  void ContrastPickAgainst(TObject* Sender);
 
   // Draws gradient bar 1 (red), 2 (green) or 3 (blue); any other number draws nothing.
   void DrawGrad(int BoxNum);

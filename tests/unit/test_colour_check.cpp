@@ -32,7 +32,7 @@ TEST(Contrast, LuminanceAndRatioMatchAnIndependentImplementation) {
       {230, 126, 34, 44, 62, 80, 0.31860196402359392, 3.8557059400291993},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(RelativeLuminance(c.r1, c.g1, c.b1), c.luminance, 1e-12) << c.r1 << "," << c.g1 << "," << c.b1;
+    EXPECT_NEAR(RelativeLuminance(Rgb(c.r1, c.g1, c.b1)), c.luminance, 1e-12) << c.r1 << "," << c.g1 << "," << c.b1;
     // Either way round: the lighter is always on top.
     EXPECT_NEAR(ContrastRatio(Rgb(c.r1, c.g1, c.b1), Rgb(c.r2, c.g2, c.b2)), c.ratio, 1e-9);
     EXPECT_NEAR(ContrastRatio(Rgb(c.r2, c.g2, c.b2), Rgb(c.r1, c.g1, c.b1)), c.ratio, 1e-9);
