@@ -2,6 +2,7 @@
 // of the language's 23 colour constants; a click on it closes the window.
 #pragma once
 
+#include "Accessible.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 
@@ -13,3 +14,7 @@ class TDelphiColorsForm : public TForm {
 
   void Image1Click(TObject* Sender);
 };
+
+// The chart's text, which a screen reader reads in the picture's place
+// (DelphiColorsTable.cpp, written by resources/make_chart.py).
+TAccessibleTable DelphiColorsTable();
