@@ -164,17 +164,23 @@ def table_source():
         "// run it again after changing them.",
         '#include "DelphiColors.h"',
         "",
-        "TAccessibleTable DelphiColorsTable() {",
-        "  TAccessibleTable t;",
-        "  t.Name = %s;" % text(TITLE),
-        "  t.Headers = {%s};" % ", ".join(text(heading) for heading, _, _ in COLUMNS),
-        "  t.Rows = {",
+        "namespace {",
+        "const char16_t* const kHeaders[] = {%s};" % ", ".join(text(heading) for heading, _, _ in COLUMNS),
+        "// Value, meaning, hex text, and the swatch as drawn.",
+        "const char16_t* const kRows[][%d] = {" % len(COLUMNS),
     ]
     for value, meaning, hex_text, swatch in ROWS:
         cells = (value, meaning, hex_text, "#%06X" % swatch)
-        lines.append("      {%s}," % ", ".join(text(c) for c in cells))
+        lines.append("    {%s}," % ", ".join(text(c) for c in cells))
     lines += [
-        "  };",
+        "};",
+        "}  // namespace",
+        "",
+        "TAccessibleTable DelphiColorsTable() {",
+        "  TAccessibleTable t;",
+        "  t.Name = %s;" % text(TITLE),
+        "  t.Headers.assign(std::begin(kHeaders), std::end(kHeaders));",
+        "  for (const auto& row : kRows) t.Rows.emplace_back(std::begin(row), std::end(row));",
         "  t.ColumnEdges = {%s};" % ", ".join(str(x) for x in [first for _, first, _ in COLUMNS] + [WIDTH]),
         "  t.RowEdges = {%s," % ", ".join(str(y) for y in edges[:12]),
         "                %s};" % ", ".join(str(y) for y in edges[12:]),
