@@ -209,8 +209,14 @@ TEST_F(AccessibilityTest, EveryValueChangeIsToldWithTheNewValue) {
        {{QAccessible::Slider, "Red"}, {QAccessible::SpinBox, "Red"}}, 4},
       {"End on the green track bar", [this] { QTest::keyClick(WidgetOf(form->TrackG), Qt::Key_End); },
        {{QAccessible::Slider, "Green"}, {QAccessible::SpinBox, "Green"}}, 255},
+      {"Page Down on the blue track bar", [this] { QTest::keyClick(WidgetOf(form->TrackB), Qt::Key_PageDown); },
+       {{QAccessible::Slider, "Blue"}, {QAccessible::SpinBox, "Blue"}}, 16},
+      {"Up in the red edit", [this] { QTest::keyClick(WidgetOf(form->EditR), Qt::Key_Up); },
+       {{QAccessible::SpinBox, "Red"}, {QAccessible::Slider, "Red"}}, 5},
+      {"Down in the green edit", [this] { QTest::keyClick(WidgetOf(form->EditG), Qt::Key_Down); },
+       {{QAccessible::SpinBox, "Green"}, {QAccessible::Slider, "Green"}}, 254},
       {"Up in the blue edit", [this] { QTest::keyClick(WidgetOf(form->EditB), Qt::Key_Up); },
-       {{QAccessible::SpinBox, "Blue"}, {QAccessible::Slider, "Blue"}}, 1},
+       {{QAccessible::SpinBox, "Blue"}, {QAccessible::Slider, "Blue"}}, 17},
       {"60 typed into the red edit",
        [this] {
          form->EditR->SelectAll();
@@ -218,7 +224,7 @@ TEST_F(AccessibilityTest, EveryValueChangeIsToldWithTheNewValue) {
        },
        {{QAccessible::SpinBox, "Red"}, {QAccessible::Slider, "Red"}}, 60},
       {"the arrows of the green up-down", [this] { form->UpDownG->Step(-1); },
-       {{QAccessible::SpinBox, "Green"}, {QAccessible::Slider, "Green"}}, 254},
+       {{QAccessible::SpinBox, "Green"}, {QAccessible::Slider, "Green"}}, 253},
   };
   for (const Case& c : cases) {
     Listening listener;

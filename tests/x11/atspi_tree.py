@@ -248,7 +248,11 @@ def check(program):
         check_hexagon_arrows(app, frame, problems)
     finally:
         proc.terminate()
-        proc.wait(10)
+        proc.wait(30)
+    # A termination signal ends the program as its close box does; anything
+    # else (a crash, a sanitizer's finding at exit) is a problem.
+    if proc.returncode != 0:
+        problems.append("the program ended with status %d" % proc.returncode)
     for p in problems:
         print("PROBLEM: " + p)
     return 1 if problems else 0
