@@ -1,5 +1,6 @@
 // The main window's stored layout: every component in creation order, at 96 DPI.
 // Where two windowed controls overlap, the later one lies above the earlier.
+#include "Accessible.h"
 #include "Layout.h"
 #include "OstrelMain.h"
 
@@ -110,6 +111,7 @@ void Swatch(TForm* f, TComponent* c) {
   p->SetParentBackground(false);
   p->SetConstraints(TSizeConstraints{60, 111, 60, 111});
   p->SetTabStop(true);  // Space or Enter toggles the two buttons as a click does
+  SetAccessibleSwatch(p, u"Current colour");
 }
 
 void SamplingTimer(TForm* f, TComponent* c) {
@@ -133,25 +135,29 @@ const TLayoutRow kRows[] = {
     {LAYOUT_FIELD(TLabel, DelphiOutLbl), nullptr, 200, 145, 49, 14, u"Delphi:", &kCourier, kNoColor, 0, kNoTab, nullptr},
     {LAYOUT_FIELD(TLabel, Label1), nullptr, 277, 106, 161, 13, u"Velmora by its developers", &kVerdana, kNoColor, 0, kNoTab,
      nullptr},
-    {LAYOUT_FIELD(TImage, Image1), nullptr, 8, 8, 64, 38, nullptr, nullptr, kNoColor, 0, 0, EyedropperImage},
-    {LAYOUT_FIELD(TThinTrackBar, TrackB), nullptr, 267, 68, 150, 25, nullptr, nullptr, kNoColor, 3, 8, TrackSettings},
-    {LAYOUT_FIELD(TThinTrackBar, TrackR), nullptr, 267, 4, 150, 25, nullptr, nullptr, kNoColor, 1, 6, TrackSettings},
-    {LAYOUT_FIELD(TThinTrackBar, TrackG), nullptr, 267, 36, 150, 25, nullptr, nullptr, kNoColor, 2, 7, TrackSettings},
+    {LAYOUT_FIELD(TImage, Image1), nullptr, 8, 8, 64, 38, u"Pick a colour from the screen", nullptr, kNoColor, 0, 0,
+     EyedropperImage},
+    {LAYOUT_FIELD(TThinTrackBar, TrackB), nullptr, 267, 68, 150, 25, u"Blue", nullptr, kNoColor, 3, 8, TrackSettings},
+    {LAYOUT_FIELD(TThinTrackBar, TrackR), nullptr, 267, 4, 150, 25, u"Red", nullptr, kNoColor, 1, 6, TrackSettings},
+    {LAYOUT_FIELD(TThinTrackBar, TrackG), nullptr, 267, 36, 150, 25, u"Green", nullptr, kNoColor, 2, 7, TrackSettings},
     {LAYOUT_FIELD(TEdit, EditR), nullptr, 413, 12, 33, 21, u"0", &kFormWhite, clRed, 0, 9, ChannelEdit},
-    {LAYOUT_FIELD(TUpDown, UpDownR), nullptr, 446, 12, 15, 21, nullptr, nullptr, kNoColor, 0, 10,
+    {LAYOUT_FIELD(TUpDown, UpDownR), nullptr, 446, 12, 15, 21, u"Red", nullptr, kNoColor, 0, 10,
      ChannelUpDown<&TMainForm::EditR>},
     {LAYOUT_FIELD(TEdit, EditG), nullptr, 413, 44, 33, 21, u"0", &kFormBlack, clLime, 1, 11, ChannelEdit},
-    {LAYOUT_FIELD(TUpDown, UpDownG), nullptr, 446, 44, 15, 21, nullptr, nullptr, kNoColor, 1, 12,
+    {LAYOUT_FIELD(TUpDown, UpDownG), nullptr, 446, 44, 15, 21, u"Green", nullptr, kNoColor, 1, 12,
      ChannelUpDown<&TMainForm::EditG>},
     {LAYOUT_FIELD(TEdit, EditB), nullptr, 413, 76, 33, 21, u"0", &kFormWhite, clBlue, 2, 13, ChannelEdit},
-    {LAYOUT_FIELD(TUpDown, UpDownB), nullptr, 446, 76, 15, 21, nullptr, nullptr, kNoColor, 2, 14,
+    {LAYOUT_FIELD(TUpDown, UpDownB), nullptr, 446, 76, 15, 21, u"Blue", nullptr, kNoColor, 2, 14,
      ChannelUpDown<&TMainForm::EditB>},
     {LAYOUT_FIELD(TPanel, PanelR), nullptr, 277, 24, 130, 9, nullptr, nullptr, clBlack, 0, 15, GradientPanel},
-    {LAYOUT_FIELD(TPaintBox, RedBox), "PanelR", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 1, kNoTab, GradientBox},
+    {LAYOUT_FIELD(TPaintBox, RedBox), "PanelR", 1, 1, 128, 7, u"Red gradient", nullptr, kNoColor, 1, kNoTab,
+     GradientBox},
     {LAYOUT_FIELD(TPanel, PanelG), nullptr, 277, 56, 130, 9, nullptr, nullptr, clBlack, 0, 16, GradientPanel},
-    {LAYOUT_FIELD(TPaintBox, GreenBox), "PanelG", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 2, kNoTab, GradientBox},
+    {LAYOUT_FIELD(TPaintBox, GreenBox), "PanelG", 1, 1, 128, 7, u"Green gradient", nullptr, kNoColor, 2, kNoTab,
+     GradientBox},
     {LAYOUT_FIELD(TPanel, PanelB), nullptr, 277, 88, 130, 9, nullptr, nullptr, clBlack, 0, 17, GradientPanel},
-    {LAYOUT_FIELD(TPaintBox, BlueBox), "PanelB", 1, 1, 128, 7, nullptr, nullptr, kNoColor, 3, kNoTab, GradientBox},
+    {LAYOUT_FIELD(TPaintBox, BlueBox), "PanelB", 1, 1, 128, 7, u"Blue gradient", nullptr, kNoColor, 3, kNoTab,
+     GradientBox},
     {LAYOUT_FIELD(TEdit, HexOutEdit), nullptr, 262, 125, 57, 14, u"#000000", &kCourier, kWindowColor, 0, 18, OutputEdit},
     {LAYOUT_FIELD(TEdit, DecOutEdit), nullptr, 262, 165, 73, 14, u"0", &kCourier, kWindowColor, 0, 20, OutputEdit},
     {LAYOUT_FIELD(TEdit, DelphiOutEdit), nullptr, 262, 145, 91, 14, u"$00000000", &kCourier, kWindowColor, 0, 19,

@@ -1,5 +1,6 @@
 #include "MCColors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Regions.h"
@@ -28,6 +29,7 @@ TMCColorPanel::TMCColorPanel(TComponent* AOwner) : TWinControl(AOwner) {
   bm->SetHeight(Height());
   FColorCells = std::make_unique<TCellsList>();
   BuildCells();
+  SetCaption(u"Colour hexagon");  // drawn nowhere: it names the panel for a screen reader
 }
 
 TMCColorPanel::~TMCColorPanel() {
@@ -71,6 +73,7 @@ void TMCColorPanel::SetSelectedCell(PCell Value) {
   FSelectedCell = Value;
   DoChange();
   Invalidate();
+  AccessibleSelectionChanged(this);
 }
 
 TColor TMCColorPanel::GetColor() const { return GetCellColor(GetSelectedCell()); }
@@ -90,6 +93,7 @@ void TMCColorPanel::SetBlackness(Byte Value) {
   FBlackness = Value;
   DoChange();
   Invalidate();
+  AccessibleValueChanged(this);
 }
 
 void TMCColorPanel::DoSelected() {
@@ -348,10 +352,7 @@ void TMCColorPanel::CMHintShow(TMessage& Message) {
   // hint follows the cell under the pointer.
   const TRect here = Rect(p.X, p.Y, p.X, p.Y);
   if (PCell cell = CellAtPos(p.X, p.Y)) {
-    const auto colour = static_cast<DWORD>(GetCellColor(cell));
-    String hint = cell->ck == ckPredefined ? u"Name: " + cell->Name + u"\r" : String();
-    hint += u"RGB " + RgbTupleText(static_cast<TColor>(colour)) + u"\rHTML: #" + ColorToHex(static_cast<TColor>(colour));
-    info->HintStr = hint;
+    info->HintStr = CellText(cell, u"\r");
     info->HideTimeout = kHintTimeout;
     info->CursorRect = here;
     return;
@@ -364,3 +365,51 @@ void TMCColorPanel::CMHintShow(TMessage& Message) {
   }
   info->HintStr = Hint();
 }
+
+// ---- for assistive technologies -------------------------------------------------
+
+// The hint's lines; a screen reader reads them as one name.
+String TMCColorPanel::CellText(PCell Cell, const String& Between) const {
+  const TColor colour = GetCellColor(Cell);
+  const String named = Cell->ck == ckPredefined ? u"Name: " + Cell->Name + Between : String();
+  return named + u"RGB " + RgbTupleText(colour) + Between + u"HTML: #" + ColorToHex(colour);
+}
+
+String TMCColorPanel::AccessibleItemsName() const { return u"Colours"; }
+
+int TMCColorPanel::AccessibleItemCount() const { return FColorCells ? FColorCells->Count() : 0; }
+
+String TMCColorPanel::AccessibleItemName(int Index) const {
+  return Index >= 0 && Index < AccessibleItemCount() ? CellText(FColorCells->Cells(Index), u", ") : String();
+}
+
+TRect TMCColorPanel::AccessibleItemRect(int Index) const {
+  if (Index < 0 || Index >= AccessibleItemCount()) return {};
+  const TCell& cell = *FColorCells->Cells(Index);
+  if (cell.ck != ckHexagon) return CellRect(cell);
+  TRect r = Rect(cell.Points[0].X, cell.Points[0].Y, cell.Points[0].X, cell.Points[0].Y);
+  for (const TPoint& p : cell.Points)
+    r = Rect(std::min(r.Left, p.X), std::min(r.Top, p.Y), std::max(r.Right, p.X + 1), std::max(r.Bottom, p.Y + 1));
+  return r;
+}
+
+int TMCColorPanel::AccessibleSelectedItem() const {
+  return FSelectedCell && FColorCells ? FColorCells->IndexOf(FSelectedCell) : -1;
+}
+
+// As a click on the cell selects it.
+void TMCColorPanel::AccessibleSelectItem(int Index) {
+  if (Index >= 0 && Index < AccessibleItemCount()) SetSelectedCell(FColorCells->Cells(Index));
+}
+
+bool TMCColorPanel::AccessibleValuePart(TValuePart& Part) const {
+  Part.Name = u"Blackness";
+  Part.Value = FBlackness;
+  Part.Min = 0;
+  Part.Max = 100;
+  Part.Step = 1;
+  Part.Rect = GetBlacknessRect();
+  return true;
+}
+
+void TMCColorPanel::AccessibleSetValue(int Value) { SetBlackness(static_cast<Byte>(std::clamp(Value, 0, 100))); }

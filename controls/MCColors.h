@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Accessible.h"
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
@@ -18,7 +19,9 @@
 // colours through the model; this stays for callers holding system colours.
 TColor DarkenColor(TColor Color, int Percent);
 
-class TMCColorPanel : public TWinControl {
+// Assistive technologies read its cells as a list, each named as its hint
+// names it, and the blackness as a slider beside them.
+class TMCColorPanel : public TWinControl, public TAccessibleItems {
  public:
   explicit TMCColorPanel(TComponent* AOwner);
   ~TMCColorPanel() override;
@@ -41,6 +44,15 @@ class TMCColorPanel : public TWinControl {
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Handler) { FOnChange = std::move(Handler); }
 
+  String AccessibleItemsName() const override;
+  int AccessibleItemCount() const override;
+  String AccessibleItemName(int Index) const override;
+  TRect AccessibleItemRect(int Index) const override;
+  int AccessibleSelectedItem() const override;
+  void AccessibleSelectItem(int Index) override;
+  bool AccessibleValuePart(TValuePart& Part) const override;
+  void AccessibleSetValue(int Value) override;
+
  protected:
   void BuildCells();
   // The steps of a paint, in this order, on the off-screen bitmap's canvas.
@@ -52,6 +64,8 @@ class TMCColorPanel : public TWinControl {
   void PaintThumb(TCanvas* C);
   TRect GetBlacknessRect() const;
   TColor GetCellColor(PCell Cell) const;
+  // What the hint and a screen reader say of a cell, the parts joined by `Between`.
+  String CellText(PCell Cell, const String& Between) const;
 
   // The first cell, in list order, whose area holds the client point; null
   // where there is none. A honeycomb cell's area is one pixel larger all round

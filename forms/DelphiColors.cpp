@@ -9,6 +9,7 @@ void Chart(TForm* f, TComponent* c) {
   image->LoadPicture(":/DelphiColors.png");
   image->SetHint(u"Click to close.");
   image->SetShowHint(true);
+  SetAccessibleTable(image, DelphiColorsTable);
   auto* form = static_cast<TDelphiColorsForm*>(f);
   image->OnClick = [form](TObject* s) { form->Image1Click(s); };
 }

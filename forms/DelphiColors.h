@@ -3,6 +3,7 @@
 // Space closes the window.
 #pragma once
 
+#include "Accessible.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 
@@ -15,3 +16,7 @@ class TDelphiColorsForm : public TForm {
   void Image1Click(TObject* Sender);
   void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
 };
+
+// The chart's text, which a screen reader reads in the picture's place
+// (DelphiColorsTable.cpp, written by resources/make_chart.py).
+TAccessibleTable DelphiColorsTable();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSettings>
 
+#include "Accessible_p.h"
 #include "ClassicStyle_p.h"
 #include "Clipboard.h"
 #include "Fonts_p.h"
@@ -22,6 +23,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     ownsToolkit_ = true;
   }
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallAccessibility();
   Application = this;
   Screen = new TScreen(this);
 }

@@ -4,6 +4,7 @@
 #include <QStyleOption>
 #include <QTimer>
 
+#include "Accessible.h"
 #include "Bevel_p.h"
 #include "Controls_p.h"
 
@@ -226,12 +227,15 @@ void TTrackBar::SetPosition(int v) {
   if (v == position_) return;
   position_ = v;
   Invalidate();
+  AccessibleValueChanged(this);
   Changed();
 }
 
 void TTrackBar::UserScroll(int v) {
+  const int before = position_;
   position_ = std::clamp(v, min_, std::max(min_, max_));
   Invalidate();
+  if (position_ != before) AccessibleValueChanged(this);
   Changed();
 }
 

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QToolTip>
 
+#include "Accessible_p.h"
 #include "Controls_p.h"
 #include "Window_p.h"
 
@@ -200,6 +201,7 @@ void ControlAccess::NativeResized(TControl* c, int w, int h) {
 
 void ControlAccess::FocusIn(TControl* c) {
   if (auto* wc = dynamic_cast<TWinControl*>(c)) wc->DoEnter();
+  AccessibleFocusEntered(c);
 }
 
 void ControlAccess::FocusOut(TControl* c) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Contrast.h"
+#include "Accessible_p.h"
 #include "Controls_p.h"
 #include "Fonts_p.h"
 #include "Menus.h"
@@ -21,6 +22,7 @@ struct TControl::Impl {
   std::unique_ptr<QObject> receiver;
   // Where the focus goes when the control is focused; its own widget when unset.
   std::function<QWidget*()> focusWidget;
+  std::unique_ptr<TAccessibleExtras> accessible;
 };
 
 QObject* ControlAccess::Receiver(TControl* c) {
@@ -65,6 +67,13 @@ QWidget* ControlAccess::FocusWidget(const TControl* c) {
 
 void ControlAccess::SetFocusWidget(TControl* c, std::function<QWidget*()> which) {
   c->d_->focusWidget = std::move(which);
+}
+
+TAccessibleExtras* ControlAccess::AccessibleExtras(const TControl* c) { return c ? c->d_->accessible.get() : nullptr; }
+
+TAccessibleExtras& ControlAccess::MakeAccessibleExtras(TControl* c) {
+  if (!c->d_->accessible) c->d_->accessible = std::make_unique<TAccessibleExtras>();
+  return *c->d_->accessible;
 }
 
 // Takes the control out of its parent's children and tab order.
@@ -174,6 +183,8 @@ void TControl::SetColor(TColor c) {
   color_ = c;
   parentBackground_ = false;
   ColorChanged();
+  // A swatch's name is its colour.
+  if (d_->accessible && d_->accessible->Swatch) AccessibleNameChanged(this);
 }
 
 TColor TControl::EffectiveBackground() const {
@@ -232,6 +243,13 @@ void TControl::SetText(const String& t) {
   if (t == text_) return;
   text_ = t;
   TextChanged();
+  AccessibleNameChanged(this);
+}
+
+void TControl::SetHint(const String& h) {
+  hint_ = h;
+  // The toolkit's own interfaces (buttons, check boxes) read it from here.
+  if (QWidget* w = WidgetOf(this)) w->setAccessibleDescription(QString::fromStdU16String(h));
 }
 
 void TControl::SetCursor(TCursor c) {

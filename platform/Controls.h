@@ -81,7 +81,8 @@ class TControl : public TComponent {
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor c);
   String Hint() const { return hint_; }
-  void SetHint(const String& h) { hint_ = h; }
+  // A hover hint, and what an assistive technology reads as the control's description.
+  void SetHint(const String& h);
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool s) { showHint_ = s; }
 

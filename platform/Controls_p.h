@@ -15,6 +15,8 @@
 #include "Controls.h"
 #include "DeviceContext_p.h"
 
+struct TAccessibleExtras;  // Accessible_p.h
+
 // Every native widget of a control carries this, so the layer can get back
 // from a widget to its control.
 class IControlHost {
@@ -95,6 +97,10 @@ struct ControlAccess {
   // unless the control names another (a radio group its checked button).
   static QWidget* FocusWidget(const TControl* c);
   static void SetFocusWidget(TControl* c, std::function<QWidget*()> which);
+  // What the control's window has said about it for assistive technologies;
+  // null when it has said nothing.
+  static TAccessibleExtras* AccessibleExtras(const TControl* c);
+  static TAccessibleExtras& MakeAccessibleExtras(TControl* c);
 };
 
 inline QWidget* WidgetOf(const TControl* c) { return ControlAccess::Widget(c); }

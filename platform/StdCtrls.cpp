@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "Accessible.h"
 #include "ClassicStyle_p.h"
 #include "Forms.h"
 #include "Controls_p.h"
@@ -134,6 +135,8 @@ void TEdit::SetBorderStyle(TBorderStyle b) {
 void TEdit::SelectAll() { static_cast<QLineEdit*>(WidgetOf(this))->selectAll(); }
 
 void TEdit::Change() {
+  // With an up-down, the text is a spin button's value.
+  AccessibleValueChanged(this);
   if (OnChange) OnChange(this);
 }
 

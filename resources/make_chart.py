@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes DelphiColors.png, the named-colour chart: 406 x 485, 24 bits per pixel,
-and DelphiColors@2x.png, the same chart drawn twice as large for scaled screens.
+and DelphiColors@2x.png, the same chart drawn twice as large for scaled screens,
+and ../forms/DelphiColorsTable.cpp, the chart's text from the same rows, which a
+screen reader reads in the picture's place (`make_chart.py --table` prints it).
 
 The lines, fills and swatches are laid down pixel by pixel here; ImageMagick
 renders only the texts (Tahoma from fonts-wine), which are then copied in.
@@ -56,6 +58,9 @@ ROWS = [
 ROW_HEIGHT = 19
 TALL_ROW = 9                      # "clLime" is one pixel taller
 assert len(ROWS) == 23
+
+
+TITLE = "Named colors in Delphi"
 
 
 def row_spans():
@@ -147,10 +152,53 @@ def build(k=1):
     return img
 
 
+def table_source():
+    """The chart's text as the C++ table the chart's window hands the layer."""
+    def text(s):
+        return 'u"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+    spans = list(row_spans())
+    edges = [top for top, _ in spans] + [spans[-1][0] + spans[-1][1] + 1]
+    lines = [
+        "// Written by resources/make_chart.py from the rows it draws the chart with:",
+        "// run it again after changing them.",
+        '#include "DelphiColors.h"',
+        "",
+        "namespace {",
+        "const char16_t* const kHeaders[] = {%s};" % ", ".join(text(heading) for heading, _, _ in COLUMNS),
+        "// Value, meaning, hex text, and the swatch as drawn.",
+        "const char16_t* const kRows[][%d] = {" % len(COLUMNS),
+    ]
+    for value, meaning, hex_text, swatch in ROWS:
+        cells = (value, meaning, hex_text, "#%06X" % swatch)
+        lines.append("    {%s}," % ", ".join(text(c) for c in cells))
+    lines += [
+        "};",
+        "}  // namespace",
+        "",
+        "TAccessibleTable DelphiColorsTable() {",
+        "  TAccessibleTable t;",
+        "  t.Name = %s;" % text(TITLE),
+        "  t.Headers.assign(std::begin(kHeaders), std::end(kHeaders));",
+        "  for (const auto& row : kRows) t.Rows.emplace_back(std::begin(row), std::end(row));",
+        "  t.ColumnEdges = {%s};" % ", ".join(str(x) for x in [first for _, first, _ in COLUMNS] + [WIDTH]),
+        "  t.RowEdges = {%s," % ", ".join(str(y) for y in edges[:12]),
+        "                %s};" % ", ".join(str(y) for y in edges[12:]),
+        "  t.HeaderTop = 0;",
+        "  return t;",
+        "}",
+    ]
+    return "\n".join(lines) + "\n"
+
+
 if __name__ == "__main__":
     here = __file__.rsplit("/", 1)[0]
-    if len(sys.argv) > 1:
+    if sys.argv[1:] == ["--table"]:
+        sys.stdout.write(table_source())
+    elif len(sys.argv) > 1:
         png.write(sys.argv[1], build())
     else:
         png.write(here + "/DelphiColors.png", build())
         png.write(here + "/DelphiColors@2x.png", build(2))  # for screens scaled 2 times
+        with open(here + "/../forms/DelphiColorsTable.cpp", "w") as f:
+            f.write(table_source())

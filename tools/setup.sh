@@ -33,6 +33,9 @@ TEST_PACKAGES=(
   g++-aarch64-linux-gnu libc6-arm64-cross libstdc++6-arm64-cross qemu-user
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
+  # what a screen reader reads, over the real accessibility bus: at-spi2-core's
+  # bus and registry, and AT-SPI's Python binding to read it as Orca does
+  at-spi2-core gir1.2-atspi-2.0 python3-gi
   # the same tests again under each window manager people run (xfwm4 and
   # mutter read their settings over a session bus: dbus-daemon, below)
   openbox xfwm4 fluxbox i3-wm mutter
