@@ -2,7 +2,9 @@
 
 #include "ColorText.h"
 
-String MagnifierText(int R, int G, int B) { return ColorFormText(TColorForm::Html, R, G, B); }
+String MagnifierText(int R, int G, int B, bool OutOfGamut) {
+  return ColorFormText(TColorForm::Html, R, G, B) + (OutOfGamut ? u" !" : u"");
+}
 
 TScreenPickOptions EyedropperOptions(int Average, bool Magnifier) {
   TScreenPickOptions o;

@@ -205,7 +205,7 @@ struct TMagnifier::Impl {
   QString TextOf(DWORD s) const {
     if (!formatter) return QString();
     const DWORD c = Shown(s);
-    return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c)));
+    return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c), aim.OutOfGamut()));
   }
 };
 

@@ -14,9 +14,14 @@ purpose=${1:-test}
 RUN_PACKAGES=(
   # build
   cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-xfixes0-dev
+  # the monitors of a display (RandR) and LittleCMS 2's header: the library
+  # itself is loaded when a display has a colour profile (liblcms2-2, below)
+  libxcb-randr0-dev liblcms2-dev
   # run, as the program's package depends: the X platform plugin and the
   # fonts the layouts resolve to
   qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
+  # run: LittleCMS 2, which converts a profiled display's values into sRGB
+  liblcms2-2
   # run, as the package recommends: the Wayland platform plugin, wl-copy
   # (keeps a copy on a Wayland desktop after the program exits), the desktop
   # portal and grim (an image of the screen to pick from on Wayland)
@@ -26,6 +31,8 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   # the test and benchmark frameworks
   libgtest-dev libbenchmark-dev
+  # colord's test colour profiles (CC0), for the display-profile tests
+  colord-data
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
   # the same tests again under each window manager people run (xfwm4 and
