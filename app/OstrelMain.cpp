@@ -82,6 +82,9 @@ void TMainForm::CreatePickMenu() {
   MagnifierItem = add(u"Show magnifier");
   MagnifierItem->SetAutoCheck(true);
   MagnifierItem->SetChecked(true);
+  add(u"-");
+  AddColourSpaceItems(this, PickMenu, 2, DisplayValuesItem, SrgbItem,
+                      [this](TColourSpace s) { Magnifier1->SetColourSpace(s); });
 }
 
 void TMainForm::CreateCopyAsMenu() {

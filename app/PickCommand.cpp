@@ -34,7 +34,7 @@ TScreenPickOutcome PickOnWaylandSession(const TScreenPickOptions& Options) {
 int RunPick(const TCommandLine& Options) {
   // Only a copy made by the pick is handed on at exit.
   Application->SetKeepClipboardOnExit(Options.Copy);
-  const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier);
+  const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier, Options.ColourSpace);
   const TScreenPickOutcome outcome = WaylandSession() ? PickOnWaylandSession(o) : PickFromX11Screen(o);
   switch (outcome.Result) {
     case TScreenPickResult::spCancelled: return 1;
@@ -49,6 +49,7 @@ int RunPick(const TCommandLine& Options) {
   std::printf("%s\n", ToUtf8(text).c_str());
   // The text is out before the copy, so a script reading it is not held up.
   if (std::fflush(stdout) != 0) return 2;
+  if (outcome.OutOfGamut) std::fprintf(stderr, "velmora: out of gamut: the colour lies outside sRGB and was clamped into it\n");
   if (Options.Copy) {
     try {
       Clipboard()->Open();

@@ -29,6 +29,9 @@ TEST(CommandLine, PickOptionsInBothSpellings) {
   const TCommandLine plain = Parse({"--pick"});
   EXPECT_EQ(plain.Format, TColorForm::Html);
   EXPECT_EQ(plain.Average, 1);
+  EXPECT_EQ(plain.ColourSpace, TColourSpace::Srgb);
+  EXPECT_EQ(Parse({"--pick", "--colour-space", "display"}).ColourSpace, TColourSpace::Display);
+  EXPECT_EQ(Parse({"--colour-space=display", "--colour-space=srgb", "--pick"}).ColourSpace, TColourSpace::Srgb);
 }
 
 TEST(CommandLine, TheToolkitsOwnOptionsPassWithTheirValues) {
@@ -65,6 +68,9 @@ TEST(CommandLine, MistakesAreOneLineEach) {
       {{"--average", "3", "--no-magnifier"}, "option '--average' needs --pick"},
       {{"-platform"}, "option '-platform' needs a value"},
       {{"-reverse=1"}, "unknown option '-reverse=1'"},
+      {{"--pick", "--colour-space"}, "option '--colour-space' needs a value"},
+      {{"--pick", "--colour-space=sRGB"}, "--colour-space takes display or srgb, not 'sRGB'"},
+      {{"--colour-space", "display"}, "option '--colour-space' needs --pick"},
   };
   for (const auto& k : cases) {
     const TCommandLine c = Parse(k.args);
@@ -77,7 +83,8 @@ TEST(CommandLine, MistakesAreOneLineEach) {
 TEST(CommandLine, HelpNamesEveryFormAndTheExitStatuses) {
   const std::string help = UsageText();
   for (const TColorFormInfo& f : kColorForms) EXPECT_NE(help.find(f.Name), std::string::npos) << f.Name;
-  for (const char* s : {"--pick", "--format", "--average", "--copy", "--no-magnifier", "Exit status", "-platform"})
+  for (const char* s : {"--pick", "--format", "--average", "--copy", "--no-magnifier", "--colour-space=SPACE",
+                        "Exit status", "-platform"})
     EXPECT_NE(help.find(s), std::string::npos) << s;
 }
 
