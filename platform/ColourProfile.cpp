@@ -228,17 +228,47 @@ TDisplayProfile::~TDisplayProfile() {
   if (context_) cms_->DeleteContext(static_cast<cmsContext>(context_));
 }
 
+namespace {
+void Unpack(DWORD pixel, float* rgb) {
+  rgb[0] = GetRValue(pixel) / 255.0f;
+  rgb[1] = GetGValue(pixel) / 255.0f;
+  rgb[2] = GetBValue(pixel) / 255.0f;
+}
+}  // namespace
+
 void TDisplayProfile::ToSrgb(const DWORD* Pixels, int Count, float* Rgb) {
   if (Count <= 0) return;
-  float* in = Rgb;
-  if (transform_) {
-    input_.resize(static_cast<std::size_t>(Count) * 3);
-    in = input_.data();
+  if (!transform_) {
+    for (int i = 0; i < Count; ++i) Unpack(Pixels[i], Rgb + 3 * i);
+    return;
   }
+  // The screen is mostly flat colour, and a pointer that stands still reads
+  // the same pixels tick after tick: a colour converted is remembered, and
+  // the same colour again is copied from there, to the bit what LittleCMS
+  // gave for it.
+  if (cache_.empty()) cache_.resize(kCacheSlots);
+  input_.clear();
+  missed_.clear();
   for (int i = 0; i < Count; ++i) {
-    in[3 * i] = GetRValue(Pixels[i]) / 255.0f;
-    in[3 * i + 1] = GetGValue(Pixels[i]) / 255.0f;
-    in[3 * i + 2] = GetBValue(Pixels[i]) / 255.0f;
+    const std::uint32_t tag = (Pixels[i] & 0xFFFFFFu) | kCached;
+    const Slot& slot = cache_[SlotOf(tag)];
+    if (slot.tag == tag) {
+      std::copy(slot.rgb, slot.rgb + 3, Rgb + 3 * i);
+      continue;
+    }
+    missed_.push_back(i);
+    input_.resize(input_.size() + 3);
+    Unpack(Pixels[i], input_.data() + input_.size() - 3);
   }
-  if (transform_) cms_->DoTransform(transform_, in, Rgb, static_cast<cmsUInt32Number>(Count));
+  if (missed_.empty()) return;
+  const std::size_t n = missed_.size();
+  output_.resize(3 * n);
+  cms_->DoTransform(transform_, input_.data(), output_.data(), static_cast<cmsUInt32Number>(n));
+  for (std::size_t k = 0; k < n; ++k) {
+    const int i = missed_[k];
+    std::copy(output_.data() + 3 * k, output_.data() + 3 * k + 3, Rgb + 3 * i);
+    Slot& slot = cache_[SlotOf((Pixels[i] & 0xFFFFFFu) | kCached)];
+    slot.tag = (Pixels[i] & 0xFFFFFFu) | kCached;
+    std::copy(output_.data() + 3 * k, output_.data() + 3 * k + 3, slot.rgb);
+  }
 }

@@ -72,5 +72,15 @@ class TDisplayProfile final : public IColourConversion {
   const TLittleCms* cms_ = nullptr;
   void* context_ = nullptr;
   void* transform_ = nullptr;
-  std::vector<float> input_;  // ToSrgb's input, kept between calls
+  // Colours converted, by their value: a slot per hash, the latest wins.
+  struct Slot {
+    std::uint32_t tag = 0;  // the colour with kCached set; 0: empty
+    float rgb[3] = {};
+  };
+  static constexpr std::uint32_t kCached = 0x01000000u;
+  static constexpr std::size_t kCacheSlots = 1024;
+  static std::size_t SlotOf(std::uint32_t tag) { return (tag * 2654435761u) >> 22; }
+  std::vector<Slot> cache_;
+  std::vector<float> input_, output_;  // ToSrgb's buffers, kept between calls
+  std::vector<int> missed_;
 };

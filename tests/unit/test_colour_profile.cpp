@@ -112,6 +112,27 @@ TEST(ColourProfile, ColordsTestProfilesConvertAsTheyShould) {
   }
 }
 
+TEST(ColourProfile, AColourConvertedAgainGivesTheSameBits) {
+  // More colours than the profile remembers, each many times over, in
+  // batches of a 5 x 5 square, against one conversion of them all.
+  const auto p = Read(Icc("AdobeRGB1998.icc"));
+  ASSERT_EQ(p->Verdict(), TProfileVerdict::Converts);
+  std::mt19937 noise(7);
+  std::vector<DWORD> colours(3000);
+  for (DWORD& c : colours) c = noise() & 0xFFFFFF;
+  std::vector<float> first(3 * colours.size());
+  p->ToSrgb(colours.data(), static_cast<int>(colours.size()), first.data());
+  for (int round = 0; round < 2000; ++round) {
+    DWORD square[25];
+    size_t from[25];
+    for (int k = 0; k < 25; ++k) square[k] = colours[from[k] = noise() % 40 + (round % 75) * 40];
+    float rgb[75];
+    p->ToSrgb(square, 25, rgb);
+    for (int k = 0; k < 25; ++k)
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(rgb[3 * k + c], first[3 * from[k] + c]) << round << " " << k;
+  }
+}
+
 TEST(ColourProfile, OnlyProfilesWithinHalfADeltaEOfSrgbAreTakenAsSrgb) {
   const auto srgb = Read(Icc("sRGB.icc"));
   EXPECT_GT(srgb->DeltaEFromSrgb(), 0.0) << "colord's sRGB is not LittleCMS's to the bit";
