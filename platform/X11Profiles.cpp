@@ -132,9 +132,9 @@ void X11Profiles::Reload() {
     Monitor& m = monitors_[i];
     m.area = areas[i];
     xcb_get_property_reply_t* r = xcb_get_property_reply(c_, cookies[i], nullptr);
-    if (!r || r->type == XCB_ATOM_NONE) {
+    if (!r || r->type == XCB_ATOM_NONE || xcb_get_property_value_length(r) == 0) {
       std::free(r);
-      continue;  // no profile: sRGB
+      continue;  // no profile, or an empty property: sRGB
     }
     const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(r));
     const auto size = static_cast<std::size_t>(xcb_get_property_value_length(r));  // in bytes

@@ -3,8 +3,8 @@
 // the first monitor and `_ICC_PROFILE_1`, `_ICC_PROFILE_2`, ... for the
 // next ones, counted as Xinerama counts them (RandR's list of monitors, the
 // primary first), each a CARDINAL property of 8-bit items holding the
-// profile's bytes; no property means sRGB. A point on several monitors takes
-// the first one's.
+// profile's bytes; no property (or an empty one) means sRGB. A point on
+// several monitors takes the first one's.
 #pragma once
 
 #include <xcb/xcb.h>

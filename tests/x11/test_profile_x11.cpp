@@ -201,6 +201,10 @@ TEST_F(Profiled, AProfileSetOrRemovedWhileRunningCountsFromTheNextRead) {
   EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), Swapped(kColours[0]));
   profiles.Remove();
   EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), kColours[0]);
+  // An empty property holds no profile: sRGB, nothing refused.
+  profiles.Set({});
+  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), kColours[0]);
+  EXPECT_EQ(DisplayProfileState(), TDisplayProfileState::NoProfile);
 }
 
 // The monitors as `xrandr --listmonitors` lists them, in RandR's order
