@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <xcb/randr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -125,7 +126,7 @@ void X11Profiles::Reload() {
   for (std::size_t i = 0; i < areas.size(); ++i)
     cookies.push_back(xcb_get_property(c_, 0, root_, atoms_[i], XCB_GET_PROPERTY_TYPE_ANY, 0,
                                        static_cast<uint32_t>(kMaxProfileBytes / 4)));
-  std::map<std::uint64_t, std::unique_ptr<TDisplayProfile>> kept;
+  std::vector<Known> kept;
   monitors_.assign(areas.size(), Monitor{});
   anyConverts_ = false;
   for (std::size_t i = 0; i < areas.size(); ++i) {
@@ -146,14 +147,18 @@ void X11Profiles::Reload() {
       m.state = TDisplayProfileState::Refused;
       Tell(key, PropertyName(i), size + r->bytes_after, "it is larger than 8 MiB", true);
     } else {
-      auto found = kept.find(key);
+      // The same bytes as a profile in use: that one, read once.
+      const auto same = [&](const Known& k) {
+        return k.profile && k.key == key && k.bytes.size() == size && std::equal(k.bytes.begin(), k.bytes.end(), data);
+      };
+      auto found = std::find_if(kept.begin(), kept.end(), same);
       if (found == kept.end()) {
-        auto old = profiles_.find(key);
-        std::unique_ptr<TDisplayProfile> p =
-            old != profiles_.end() ? std::move(old->second) : TDisplayProfile::Read(data, size);
-        found = kept.emplace(key, std::move(p)).first;
+        auto old = std::find_if(profiles_.begin(), profiles_.end(), same);
+        if (old != profiles_.end()) kept.push_back(std::move(*old));
+        else kept.push_back({key, std::vector<std::uint8_t>(data, data + size), TDisplayProfile::Read(data, size)});
+        found = kept.end() - 1;
       }
-      TDisplayProfile* p = found->second.get();
+      TDisplayProfile* p = found->profile.get();
       switch (p->Verdict()) {
         case TProfileVerdict::Converts:
           m.state = TDisplayProfileState::Converts;

@@ -11,7 +11,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -62,6 +61,11 @@ class X11Profiles : public QAbstractNativeEventFilter {
   std::vector<xcb_atom_t> atoms_;  // _ICC_PROFILE, _ICC_PROFILE_1, ...
   std::vector<Monitor> monitors_;
   // The profiles in use, by their bytes, so one set again is not read again.
-  std::map<std::uint64_t, std::unique_ptr<TDisplayProfile>> profiles_;
+  struct Known {
+    std::uint64_t key = 0;  // a hash of the bytes, to compare them only when it matches
+    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<TDisplayProfile> profile;
+  };
+  std::vector<Known> profiles_;
   std::set<std::uint64_t> told_;  // the profiles already said to be refused or unusable
 };
