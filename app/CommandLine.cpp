@@ -67,6 +67,9 @@ std::string UsageText() {
          "      --copy          --pick also copies the colour to the clipboard, where it\n"
          "                      stays after the program has ended\n"
          "      --no-magnifier  --pick shows no magnifier beside the pointer\n"
+         "      --colour-space=SPACE\n"
+         "                      on a display with a colour profile, --pick prints srgb\n"
+         "                      (the colour shown; the default) or display (its values)\n"
          "\n"
          "The toolkit's own options are accepted too: -platform NAME, -display DISPLAY,\n"
          "-style NAME, -stylesheet FILE, -geometry GEOMETRY, -title TITLE, -name NAME,\n"
@@ -123,6 +126,16 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
         c.Average = value[0] - '0';
       }
       if (!pickOption) firstPickOption = name;
+      pickOption = true;
+      continue;
+    }
+    if (arg == "--colour-space" || arg.starts_with("--colour-space=")) {
+      if (arg == "--colour-space" && i + 1 >= argc) return Mistake("option '--colour-space' needs a value");
+      const std::string_view value = arg == "--colour-space" ? std::string_view(argv[++i]) : arg.substr(15);
+      if (value != "display" && value != "srgb")
+        return Mistake("--colour-space takes display or srgb, not '" + std::string(value) + "'");
+      c.ColourSpace = value == "display" ? TColourSpace::Display : TColourSpace::Srgb;
+      if (!pickOption) firstPickOption = "--colour-space";
       pickOption = true;
       continue;
     }

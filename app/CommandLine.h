@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ColorText.h"
+#include "ScreenReader.h"
 
 struct TCommandLine {
   enum TAction { acWindow, acPick, acHelp, acVersion, acError };
@@ -15,6 +16,7 @@ struct TCommandLine {
   int Average = 1;
   bool Copy = false;
   bool Magnifier = true;
+  TColourSpace ColourSpace = TColourSpace::Srgb;  // on a display with a colour profile
   // The toolkit's own -platform and -display when given (last one wins).
   std::string Platform, Display;
   // acError: what is wrong, with what was given quoted safely (QuotedText.h);

@@ -87,6 +87,8 @@ void TMainForm::CreatePickMenu() {
   MagnifierItem->SetAutoCheck(true);
   MagnifierItem->SetChecked(true);
   add(u"-");
+  AddColourSpaceItems(this, PickMenu, 2, DisplayValuesItem, SrgbItem,
+                      [this](TColourSpace s) { Magnifier1->SetColourSpace(s); });
   add(u"Check contrast...")->OnClick = [this](TObject* s) { ContrastItemClick(s); };
   Image1->SetPopupMenu(PickMenu);
 }

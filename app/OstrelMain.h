@@ -72,6 +72,9 @@ class TMainForm : public TForm {
   TMenuItem* Sample3Item = nullptr;
   TMenuItem* Sample5Item = nullptr;
   TMenuItem* MagnifierItem = nullptr;
+  // On a display with a colour profile: its own values, or sRGB (EyedropperOptions.h).
+  TMenuItem* DisplayValuesItem = nullptr;
+  TMenuItem* SrgbItem = nullptr;
   // The copy button's context menu: "Copy as", one item per colour form.
   TPopupMenu* CopyAsMenu = nullptr;
 

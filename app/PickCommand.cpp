@@ -35,7 +35,7 @@ TScreenPickOutcome PickOnWaylandSession(const TScreenPickOptions& Options) {
 int RunPick(const TCommandLine& Options) {
   // Only a copy made by the pick is handed on at exit.
   Application->SetKeepClipboardOnExit(Options.Copy);
-  const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier);
+  const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier, Options.ColourSpace);
   const TScreenPickOutcome outcome = WaylandSession() ? PickOnWaylandSession(o) : PickFromX11Screen(o);
   switch (outcome.Result) {
     case TScreenPickResult::spCancelled: return 1;
@@ -54,6 +54,7 @@ int RunPick(const TCommandLine& Options) {
     std::fprintf(stderr, "velmora: the colour could not be written to standard output: %s\n", why.c_str());
     status = 2;
   }
+  if (outcome.OutOfGamut) std::fprintf(stderr, "velmora: out of gamut: the colour lies outside sRGB and was clamped into it\n");
   if (Options.Copy) {
     try {
       Clipboard()->Open();

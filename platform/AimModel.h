@@ -41,16 +41,28 @@ int MagnifierGap(double PixelsPerLogical);
 // of the Size x Size square around it. With the magnifier the whole
 // kMagnifierSpan square it shows is read in one go and the sample taken from
 // it; without, one pixel (Size 1) or the averaged square. View gets what was
-// read as a block (untouched for a lone pixel).
-DWORD AimSample(IScreenReader* Screen, TPoint At, int Size, bool Magnifier, TPixelBlock& View);
+// read as a block (untouched for a lone pixel), always the display's own
+// values. In sRGB, where the screen's profile converts (ColourConversion at
+// At), each pixel is converted and the mean taken there, since sRGB is what
+// the values are read in; the result is rounded once, and a colour outside
+// sRGB is clamped into it and said so in OutOfGamut.
+DWORD AimSample(IScreenReader* Screen, TPoint At, int Size, bool Magnifier, TPixelBlock& View,
+                TColourSpace Space = TColourSpace::Display, bool* OutOfGamut = nullptr);
+
+// The mean of Count sRGB triples (ToSrgb's floats) as 8-bit channels,
+// rounded once (a half up); a channel that rounds outside 0..255 is clamped
+// and OutOfGamut set. CLR_INVALID for no triples.
+DWORD SrgbMean(const float* Rgb, int Count, bool& OutOfGamut);
 
 // What a pick asks for, from the main window and `--pick` alike.
-using TAimTextFormatter = std::function<String(int R, int G, int B)>;
+// The magnifier's text for a sample, and whether it lay outside sRGB.
+using TAimTextFormatter = std::function<String(int R, int G, int B, bool OutOfGamut)>;
 struct TScreenPickOptions {
   int Average = 1;                   // the side of the square a sample averages: 1, 3 or 5
   bool Magnifier = true;             // whether the magnifier follows the pointer
   TAimTextFormatter MagnifierText;   // the magnifier's text for a sample; none: the swatch alone
   const char16_t* Cursor = nullptr;  // the program's cursor resource the pointer wears; none: the desktop's
+  TColourSpace ColourSpace = TColourSpace::Srgb;  // on a display with a profile; a still image is as captured
 };
 
 enum class TScreenPickResult {
@@ -65,6 +77,7 @@ struct TScreenPickOutcome {
   TScreenPickResult Result = TScreenPickResult::spCancelled;
   TColor Color = clBlack;  // the colour picked
   std::string Problem;     // for spFailed and spUnavailable: what went wrong, one line
+  bool OutOfGamut = false; // the colour lay outside sRGB and was clamped into it
 };
 
 class TAim {
@@ -79,6 +92,8 @@ class TAim {
   void SetScreen(IScreenReader* Screen) { screen_ = Screen; }
   void SetSampleSize(int Size) { size_ = Size; }
   void SetMagnifier(bool On) { magnifier_ = On; }
+  // The values a sample reports (AimSample); sRGB unless set.
+  void SetColourSpace(TColourSpace Space) { space_ = Space; }
 
   // The pointer's hot spot is over Pixel: the aim comes back under it and the
   // sample is read there. True when it read (what shows the aim follows);
@@ -98,13 +113,14 @@ class TAim {
   TPoint Pointer() const { return pointer_; }
   TPoint Aimed() const { return aim_; }
   DWORD Sample() const { return sample_; }  // 0x00BBGGRR, CLR_INVALID where nothing could be read
+  bool OutOfGamut() const { return outOfGamut_; }  // the sample lay outside sRGB and was clamped
   int SampleSize() const { return size_; }
   bool Magnifier() const { return magnifier_; }
   // With the magnifier: the kMagnifierSpan square around the aim the sample
   // was taken from.
   const TPixelBlock& View() const { return view_; }
 
-  std::function<void(DWORD Sample)> OnAim;               // the sample changed
+  std::function<void(DWORD Sample)> OnAim;               // the sample (or its being out of gamut) changed
   std::function<void(bool Picked, DWORD Sample)> OnEnd;  // picked, or cancelled with telling
 
  private:
@@ -114,7 +130,9 @@ class TAim {
   IScreenReader* screen_ = nullptr;
   int size_ = 1;
   bool magnifier_ = true, live_ = true, active_ = false, seen_ = false;
+  TColourSpace space_ = TColourSpace::Srgb;
   TPoint pointer_{}, aim_{};  // screen pixels: under the hot spot, and aimed at
   DWORD sample_ = CLR_INVALID;
+  bool outOfGamut_ = false;
   TPixelBlock view_;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Graphics.h"
+#include "ScreenReader.h"
 #include "Types.h"
 
 inline QRgb ToQRgb(TColor c) {
@@ -65,6 +66,12 @@ struct TDeviceContext {
   virtual void ReadBlock(int x, int y, int w, int h, DWORD* out) {
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i) out[j * w + i] = ReadPixel(x + i, y + j);
+  }
+  // What turns the values read at (x, y) into sRGB (ScreenReader.h); a
+  // surface of the program's own holds sRGB already.
+  virtual IColourConversion* ColourConversion(int x, int y) {
+    (void)x, (void)y;
+    return nullptr;
   }
 };
 

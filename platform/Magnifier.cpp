@@ -25,15 +25,16 @@ class ContextScreen : public IScreenReader {
   void Block(int x, int y, int width, int height, DWORD* out) override {
     if (dc) dc->ReadBlock(x, y, width, height, out);
   }
+  IColourConversion* ColourConversion(int x, int y) override { return dc ? dc->ColourConversion(x, y) : nullptr; }
 };
 
 }  // namespace
 
-DWORD GetPixelMean(HDC dc, int X, int Y, int Size) {
+DWORD GetPixelMean(HDC dc, int X, int Y, int Size, TColourSpace Space, bool* OutOfGamut) {
   ContextScreen screen;
   screen.dc = dc;
   TPixelBlock view;
-  return AimSample(&screen, Point(X, Y), Size, false, view);
+  return AimSample(&screen, Point(X, Y), Size, false, view, Space, OutOfGamut);
 }
 
 // ---- the keys ----------------------------------------------------------------------------
@@ -205,7 +206,7 @@ struct TMagnifier::Impl {
   QString TextOf(DWORD s) const {
     if (!formatter) return QString();
     const DWORD c = Shown(s);
-    return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c)));
+    return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c), aim.OutOfGamut()));
   }
 };
 
@@ -252,5 +253,9 @@ bool TMagnifier::Covers(int X, int Y, int Size) const {
 }
 
 void TMagnifier::SetTextFormatter(TTextFormatter Formatter) { d_->formatter = std::move(Formatter); }
+
+void TMagnifier::SetColourSpace(TColourSpace Space) { d_->aim.SetColourSpace(Space); }
+
+bool TMagnifier::OutOfGamut() const { return d_->aim.OutOfGamut(); }
 
 String TMagnifier::Text() const { return d_->TextOf(d_->aim.Sample()).toStdU16String(); }

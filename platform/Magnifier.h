@@ -15,8 +15,10 @@
 
 // What an eyedropper takes at (X, Y) of the context, by the aim's rule
 // (AimSample): the pixel itself for Size 1 (one GetPixel), else the mean of
-// the square of side Size around it, read at once.
-DWORD GetPixelMean(HDC dc, int X, int Y, int Size);
+// the square of side Size around it, read at once; in sRGB, where the
+// display's profile converts, with OutOfGamut told.
+DWORD GetPixelMean(HDC dc, int X, int Y, int Size, TColourSpace Space = TColourSpace::Display,
+                   bool* OutOfGamut = nullptr);
 
 // The window that shows a pick. Show makes it part of the ticks that follow:
 // each Sample reads the whole square it shows in one request, takes the
@@ -38,10 +40,15 @@ class TMagnifier : public TComponent {
   // for Size 1, else the mean of the Size x Size square around it (see
   // GetPixelMean); CLR_INVALID when nothing could be read.
   DWORD Sample(HDC dc, int X, int Y, int Size);
+  // The values samples report on a display with a colour profile; sRGB
+  // unless set. The magnifier's blocks always show the screen's own pixels.
+  void SetColourSpace(TColourSpace Space);
+  // The last sample lay outside sRGB and was clamped into it.
+  bool OutOfGamut() const;
   // The text beside the sample's swatch: what the formatter makes of the
   // sample's channels (an unreadable sample as black, as the channels take
-  // it). The layer writes no colour text of its own: with no formatter set
-  // the swatch shows alone and the text is empty.
+  // it) and its being out of gamut. The layer writes no colour text of its
+  // own: with no formatter set the swatch shows alone and the text is empty.
   using TTextFormatter = TAimTextFormatter;
   void SetTextFormatter(TTextFormatter Formatter);
   String Text() const;

@@ -112,6 +112,7 @@ int TPopupMenu::Count() const { return static_cast<int>(d_->items.size()); }
 TMenuItem* TPopupMenu::Items(int i) const { return d_->items.at(static_cast<size_t>(i)); }
 
 void TPopupMenu::Popup(int X, int Y) {
+  if (OnPopup) OnPopup(this);
   d_->Build();
   d_->menu->popup(LogicalFromNative(QPoint(X, Y)).toPoint());
 }

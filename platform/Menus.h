@@ -66,6 +66,8 @@ class TPopupMenu : public TComponent {
   void Popup(int X, int Y);
   // Whether the menu is open.
   bool Showing() const;
+  // As the menu opens, before its items are shown: a chance to set them.
+  TNotifyEvent OnPopup;
 
  private:
   friend class TControl;

@@ -4,6 +4,19 @@
 
 #include "Types.h"
 
+// Which values an eyedropper reports: the display's own, as its pixels hold
+// them, or the sRGB colour they show where the display has a colour profile.
+enum class TColourSpace { Display, Srgb };
+
+// Turns a display's own values into sRGB through its colour profile.
+class IColourConversion {
+ public:
+  virtual ~IColourConversion() = default;
+  // Count pixels (0x00BBGGRR) into Count red, green, blue triples in Rgb,
+  // 0 to 1 for sRGB's range and beyond it for a colour outside sRGB.
+  virtual void ToSrgb(const DWORD* Pixels, int Count, float* Rgb) = 0;
+};
+
 class IScreenReader {
  public:
   virtual ~IScreenReader() = default;
@@ -14,5 +27,11 @@ class IScreenReader {
   virtual void Block(int x, int y, int width, int height, DWORD* out) {
     for (int j = 0; j < height; ++j)
       for (int i = 0; i < width; ++i) out[j * width + i] = Pixel(x + i, y + j);
+  }
+  // What turns the values at (x, y) into sRGB; none where they are sRGB
+  // already: no profile, one equivalent to sRGB or refused, a still image.
+  virtual IColourConversion* ColourConversion(int x, int y) {
+    (void)x, (void)y;
+    return nullptr;
   }
 };

@@ -146,7 +146,8 @@ struct TScreenColorPicker::Impl {
     if (TAimTextFormatter formatter = o.MagnifierText)
       options.Text = [formatter](DWORD sample) {
         const auto c = static_cast<DWORD>(ColorToRGB(static_cast<TColor>(sample)));
-        return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c)));
+        // The image holds the values as captured: none is converted, none out of gamut.
+        return QString::fromStdU16String(formatter(GetRValue(c), GetGValue(c), GetBValue(c), false));
       };
     if (!aim.Start(std::move(image), options))
       Tell(TScreenPickResult::spFailed, clBlack, "the session reports no screen to show the image of the desktop on");

@@ -175,6 +175,7 @@ class Pick : public QAbstractNativeEventFilter {
     if (options_.Magnifier) {
       magnifier_ = new TMagnifier(nullptr);
       magnifier_->SetTextFormatter(options_.MagnifierText);
+      magnifier_->SetColourSpace(options_.ColourSpace);
       magnifier_->Show();
     }
     QTimer tick;
@@ -306,7 +307,7 @@ class Pick : public QAbstractNativeEventFilter {
   }
 
   void Take(int x, int y) {
-    const DWORD sample = GetPixelMean(dc_, x, y, options_.Average);
+    const DWORD sample = GetPixelMean(dc_, x, y, options_.Average, options_.ColourSpace, &outcome_.OutOfGamut);
     outcome_.Color = ColorToRGB(static_cast<TColor>(sample));  // unreadable: black, as the channels take it
     Finish(TScreenPickResult::spPicked);
   }

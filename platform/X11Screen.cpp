@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "WinApi_p.h"
+#include "X11Profiles_p.h"
 #include "XScreens_p.h"
 
 // Last: Xlib's macros would clash with the toolkit's headers. Only its
@@ -91,6 +92,12 @@ class X11ScreenReader : public IScreenReader {
       }
     }
     std::free(reply);
+  }
+
+  // The display's profile there (X11Profiles_p.h), read when first asked for.
+  IColourConversion* ColourConversion(int x, int y) override {
+    X11Profiles* profiles = X11Profiles::Get();
+    return profiles ? profiles->ConversionAt(x, y) : nullptr;
   }
 
  private:

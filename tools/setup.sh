@@ -15,9 +15,14 @@ RUN_PACKAGES=(
   # build (Boost: its header-only multiprecision, for the hexagon panel's arithmetic)
   cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-xfixes0-dev
   libboost-dev
+  # the monitors of a display (RandR) and LittleCMS 2's header: the library
+  # itself is loaded when a display has a colour profile (liblcms2-2, below)
+  libxcb-randr0-dev liblcms2-dev
   # run, as the program's package depends: the X platform plugin and the
   # fonts the layouts resolve to
   qt6-qpa-plugins fonts-wine fonts-liberation2 fonts-dejavu-core
+  # run: LittleCMS 2, which converts a profiled display's values into sRGB
+  liblcms2-2
   # run, as the package recommends: the Wayland platform plugin, wl-copy
   # (keeps a copy on a Wayland desktop after the program exits), the desktop
   # portal and grim (an image of the screen to pick from on Wayland)
@@ -31,6 +36,8 @@ TEST_PACKAGES=(
   # the plain C++ libraries and their unit tests built for arm64 and run
   # under qemu: the cross compiler, arm64's C and C++ libraries, the emulator
   g++-aarch64-linux-gnu libc6-arm64-cross libstdc++6-arm64-cross qemu-user
+  # colord's test colour profiles (CC0), for the display-profile tests
+  colord-data
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
   # what a screen reader reads, over the real accessibility bus: at-spi2-core's

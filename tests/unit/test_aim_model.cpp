@@ -2,6 +2,8 @@
 // bounds, and how an aim ends, over a screen made of a formula.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "AimModel.h"
@@ -154,6 +156,119 @@ TEST(Aim, OffTheScreenTheSampleIsUnreadableAndTheViewHoldsWhatCouldBeRead) {
   EXPECT_EQ(aim.Sample(), static_cast<DWORD>(RGB(1, 1, 7))) << "the mean of the four readable pixels: 0.5 rounds up";
   aim.PointerAt(Point(-20, -20));
   EXPECT_EQ(aim.Sample(), CLR_INVALID);
+}
+
+// A profile's conversion made of a formula: red and green swapped, each
+// channel squared (so a mean of converted pixels differs from the converted
+// mean), then scaled; it counts its calls.
+struct FormulaConversion : IColourConversion {
+  float scale = 1.0f, offset = 0.0f;
+  int calls = 0;
+  void ToSrgb(const DWORD* p, int n, float* rgb) override {
+    ++calls;
+    for (int i = 0; i < n; ++i) {
+      const float r = GetRValue(p[i]) / 255.0f, g = GetGValue(p[i]) / 255.0f, b = GetBValue(p[i]) / 255.0f;
+      rgb[3 * i] = g * g * scale + offset;
+      rgb[3 * i + 1] = r * r * scale + offset;
+      rgb[3 * i + 2] = b * b * scale + offset;
+    }
+  }
+};
+
+struct ProfiledScreen : FormulaScreen {
+  FormulaConversion conversion;
+  IColourConversion* ColourConversion(int, int) override { return &conversion; }
+};
+
+// What the formula makes of RGB(x, y, 7) on the 0..255 scale, unrounded.
+double Converted(int channel) { return channel / 255.0 * channel; }
+
+TEST(AimInSrgb, EachPixelIsConvertedTheMeanTakenInSrgbAndRoundedOnce) {
+  ProfiledScreen screen;
+  TPixelBlock view;
+  bool outOfGamut = true;
+  // Display values ask the screen for no conversion at all.
+  EXPECT_EQ(AimSample(&screen, Point(60, 30), 1, false, view, TColourSpace::Display, &outOfGamut),
+            static_cast<DWORD>(RGB(60, 30, 7)));
+  EXPECT_FALSE(outOfGamut);
+  EXPECT_EQ(screen.conversion.calls, 0);
+  const auto rounded = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+  struct Case { int size; bool magnifier; } cases[] = {{1, false}, {1, true}, {3, false}, {5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " " << c.magnifier);
+    // The mean of the converted pixels of the square around (60, 30).
+    double r = 0, g = 0, b = 0;
+    const int half = c.size / 2, n = c.size * c.size;
+    for (int y = 30 - half; y <= 30 + half; ++y)
+      for (int x = 60 - half; x <= 60 + half; ++x) {
+        r += Converted(y);
+        g += Converted(x);
+        b += Converted(7);
+      }
+    EXPECT_EQ(AimSample(&screen, Point(60, 30), c.size, c.magnifier, view, TColourSpace::Srgb, &outOfGamut),
+              static_cast<DWORD>(RGB(rounded(r / n), rounded(g / n), rounded(b / n))));
+    EXPECT_FALSE(outOfGamut);
+    if (c.magnifier) EXPECT_EQ(view.At(60, 30), static_cast<DWORD>(RGB(60, 30, 7))) << "the view keeps the screen's own pixels";
+  }
+  // Over a black and white checker the two means part: 3 x 3 around a white
+  // pixel holds five whites, so the mean of the converted pixels is 5/9 of
+  // white (142), where the converted mean would be (5/9)^2 of it (79).
+  struct Checker : ProfiledScreen {
+    DWORD Pixel(int x, int y) override { return (x + y) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255); }
+    void Block(int x, int y, int w, int h, DWORD* out) override { IScreenReader::Block(x, y, w, h, out); }
+  } checker;
+  EXPECT_EQ(AimSample(&checker, Point(10, 10), 3, false, view, TColourSpace::Srgb, &outOfGamut),
+            static_cast<DWORD>(RGB(142, 142, 142)));
+  // Off the screen: nothing to convert.
+  EXPECT_EQ(AimSample(&screen, Point(-9, -9), 1, false, view, TColourSpace::Srgb, &outOfGamut), CLR_INVALID);
+  EXPECT_EQ(AimSample(&screen, Point(-9, -9), 3, false, view, TColourSpace::Srgb, &outOfGamut), CLR_INVALID);
+}
+
+TEST(AimInSrgb, AColourOutsideSrgbIsClampedAndMarked) {
+  const float rgbOf[][3] = {{0.5f, 0.5f, 0.5f}, {-0.001f, 1.001f, 0.5f}, {-0.003f, 0.5f, 0.5f},
+                            {0.5f, 1.003f, 0.5f}, {-5.0f, 2.0f, 0.0f}, {NAN, 0.5f, 0.5f}};
+  const struct { DWORD colour; bool out; } want[] = {
+      {RGB(128, 128, 128), false},  // 127.5 rounds up
+      {RGB(0, 255, 128), false},    // within half a step of the range: rounds into it
+      {RGB(0, 128, 128), true},     // -0.77 rounds to -1: clamped
+      {RGB(128, 255, 128), true},   // 255.77
+      {RGB(0, 255, 0), true},
+      {RGB(0, 128, 128), true},     // a broken conversion's NaN: black, and marked
+  };
+  for (size_t i = 0; i < std::size(want); ++i) {
+    bool out = !want[i].out;
+    EXPECT_EQ(SrgbMean(rgbOf[i], 1, out), want[i].colour) << i;
+    EXPECT_EQ(out, want[i].out) << i;
+  }
+  // A mean is clamped as a whole: two pixels, one outside, the mean inside.
+  const float pair[] = {1.2f, 0.5f, 0.5f, 0.6f, 0.5f, 0.5f};
+  bool out = true;
+  EXPECT_EQ(SrgbMean(pair, 2, out), static_cast<DWORD>(RGB(230, 128, 128)));
+  EXPECT_FALSE(out);
+  EXPECT_EQ(SrgbMean(pair, 0, out), CLR_INVALID);
+
+  // Through the aim: a conversion that overshoots marks the sample, and the
+  // mark goes with the next sample that fits.
+  ProfiledScreen screen;
+  screen.conversion.scale = 1.5f;
+  TAim aim;
+  std::vector<DWORD> told;
+  aim.OnAim = [&](DWORD s) { told.push_back(s); };
+  aim.Start(&screen, 1, false, true);
+  aim.PointerAt(Point(90, 70));  // green 90^2/255 * 1.5 = 47.6, red 70^2/255 * 1.5: inside
+  EXPECT_FALSE(aim.OutOfGamut());
+  screen.conversion.scale = 3.0f;
+  aim.PointerAt(Point(99, 10));  // green 99*99/255*3 = 115, still inside; red 10*10/255*3
+  EXPECT_FALSE(aim.OutOfGamut());
+  screen.conversion.offset = 0.9f;
+  aim.PointerAt(Point(99, 10));
+  EXPECT_TRUE(aim.OutOfGamut());
+  EXPECT_EQ(GetGValue(aim.Sample()), 255);
+  aim.SetColourSpace(TColourSpace::Display);
+  aim.PointerAt(Point(99, 10));
+  EXPECT_FALSE(aim.OutOfGamut());
+  EXPECT_EQ(aim.Sample(), static_cast<DWORD>(RGB(99, 10, 7)));
+  EXPECT_EQ(told.size(), 4u) << "each change of the sample or of its mark is told";
 }
 
 }  // namespace

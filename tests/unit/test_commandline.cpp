@@ -29,6 +29,9 @@ TEST(CommandLine, PickOptionsInBothSpellings) {
   const TCommandLine plain = Parse({"--pick"});
   EXPECT_EQ(plain.Format, TColorForm::Html);
   EXPECT_EQ(plain.Average, 1);
+  EXPECT_EQ(plain.ColourSpace, TColourSpace::Srgb);
+  EXPECT_EQ(Parse({"--pick", "--colour-space", "display"}).ColourSpace, TColourSpace::Display);
+  EXPECT_EQ(Parse({"--colour-space=display", "--colour-space=srgb", "--pick"}).ColourSpace, TColourSpace::Srgb);
 }
 
 TEST(CommandLine, TheToolkitsOwnOptionsPassWithTheirValues) {
@@ -70,6 +73,9 @@ TEST(CommandLine, MistakesAreOneLineEach) {
       {{"--pick", "--format=\x1b]0;owned\x07\n\xff"}, "unknown form '\\e]0;owned\\x07\\n\\xFF' for --format"},
       {{"--pick", "--format", huge.c_str()}, "unknown form '" + std::string(57, 'x') + "...' for --format"},
       {{huge.c_str()}, "unexpected argument '" + std::string(57, 'x') + "...'"},
+      {{"--pick", "--colour-space"}, "option '--colour-space' needs a value"},
+      {{"--pick", "--colour-space=sRGB"}, "--colour-space takes display or srgb, not 'sRGB'"},
+      {{"--colour-space", "display"}, "option '--colour-space' needs --pick"},
   };
   for (const auto& k : cases) {
     const TCommandLine c = Parse(k.args);
@@ -92,7 +98,8 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
 TEST(CommandLine, HelpNamesEveryFormAndTheExitStatuses) {
   const std::string help = UsageText();
   for (const TColorFormInfo& f : kColorForms) EXPECT_NE(help.find(f.Name), std::string::npos) << f.Name;
-  for (const char* s : {"--pick", "--format", "--average", "--copy", "--no-magnifier", "Exit status", "-platform"})
+  for (const char* s : {"--pick", "--format", "--average", "--copy", "--no-magnifier", "--colour-space=SPACE",
+                        "Exit status", "-platform"})
     EXPECT_NE(help.find(s), std::string::npos) << s;
 }
 

@@ -91,7 +91,7 @@ TEST_F(Magnifier, ShownEachSampleIsOneReadOfTheWholeViewAndTheWindowAppearsWithT
   EXPECT_EQ(screen->pixels, 0);
   // The layer writes no colour text: the program's formatter makes it.
   EXPECT_EQ(magnifier.Text(), String()) << "no formatter, no text";
-  magnifier.SetTextFormatter([](int r, int g, int b) {
+  magnifier.SetTextFormatter([](int r, int g, int b, bool) {
     char text[32];
     std::snprintf(text, sizeof text, "%d/%d/%d", r, g, b);
     return ToString16(text);

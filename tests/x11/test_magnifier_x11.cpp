@@ -304,12 +304,17 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   auto expectMenu = [&](QMenu* menu, const QString& sample, bool magnifier) {
     ASSERT_NE(menu, nullptr) << "the picture's menu did not open";
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 5);
-    const QString texts[] = {"Sample 1 pixel", "Sample 3 × 3 average", "Sample 5 × 5 average", "", "Show magnifier"};
-    for (int i = 0; i < 5; ++i) {
-      EXPECT_EQ(actions[i]->isSeparator(), i == 3) << i;
+    ASSERT_EQ(actions.size(), 8);
+    // With no display profile the values are sRGB already: that item greyed, with why.
+    const QString texts[] = {"Sample 1 pixel", "Sample 3 × 3 average", "Sample 5 × 5 average", "", "Show magnifier",
+                             "", "Display values", "sRGB (no display profile)"};
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(actions[i]->isSeparator(), i == 3 || i == 5) << i;
       EXPECT_EQ(actions[i]->text(), texts[i]) << i;
+      EXPECT_EQ(actions[i]->isEnabled(), i != 7) << i;
     }
+    EXPECT_FALSE(actions[6]->isChecked());
+    EXPECT_TRUE(actions[7]->isChecked());
     for (int i : {0, 1, 2}) EXPECT_EQ(actions[i]->isChecked(), actions[i]->text() == sample) << i;
     EXPECT_TRUE(actions[4]->isCheckable());
     EXPECT_EQ(actions[4]->isChecked(), magnifier);

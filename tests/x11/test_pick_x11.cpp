@@ -27,6 +27,7 @@
 #include "ClipboardReadBack.h"
 #include "ColorText.h"
 #include "FakeClipboardManager.h"
+#include "RootProfiles.h"
 #include "X11Support.h"
 
 namespace {
@@ -694,6 +695,64 @@ TEST_F(PickX11, AGrabLetGoWithinTheWaitStillLetsThePickStart) {
   Xdotool({"click", "1"});
   EXPECT_EQ(pick.Finish(), 0) << pick.Err();
   EXPECT_EQ(pick.Out(), Html(kStripes[0]) + "\n");
+TEST_F(PickX11, OnAProfiledDisplayPrintsSrgbOrWithColourSpaceDisplayTheDisplaysValues) {
+  const TColor colours[2] = {RGB(200, 100, 50), RGB(0, 255, 0)};
+  const TColor shown[3] = {colours[0], colours[1], colours[1]};
+  KnownColoursWindow window;
+  ASSERT_TRUE(window.Show(shown, kStripe, kHeight, 400, 300));
+  Settle(200);
+  RootProfiles profiles;
+  std::vector<std::uint8_t> truncated = IccFile("SwappedRedAndGreen.icc");
+  const size_t whole = truncated.size();
+  truncated.resize(1000);
+  const std::string refused = "velmora: the display's colour profile (_ICC_PROFILE, 1000 bytes) is refused: it is truncated "
+                              "(1000 of the " + std::to_string(whole) + " bytes its header announces); the eyedropper "
+                              "reports the display's values\n";
+  const std::string clamped = "velmora: out of gamut: the colour lies outside sRGB and was clamped into it\n";
+  const struct {
+    const char* profile;
+    std::vector<std::uint8_t> bytes;
+    int colour;
+    const char *srgb, *display;
+    std::string srgbLine;  // what the sRGB pick says on standard error; the display's says nothing
+  } cases[] = {
+      {"SwappedRedAndGreen.icc", IccFile("SwappedRedAndGreen.icc"), 0, "#64C832", "#C86432", ""},
+      {"sRGB.icc", IccFile("sRGB.icc"), 0, "#C86432", "#C86432", ""},
+      {"AdobeRGB1998.icc", IccFile("AdobeRGB1998.icc"), 0, "#E3642A", "#C86432", ""},
+      {"AdobeRGB1998.icc", IccFile("AdobeRGB1998.icc"), 1, "#00FF00", "#00FF00", clamped},
+      {"truncated to 1000 bytes", truncated, 0, "#C86432", "#C86432", refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    profiles.Set(c.bytes);
+    std::string got[2];
+    for (int display : {0, 1}) {
+      MoveTo(400 + c.colour * kStripe + kStripe / 2, 300 + kHeight / 2);
+      Pick pick;
+      ASSERT_TRUE(pick.Start(display ? QStringList{"--colour-space", "display"} : QStringList{}));
+      Xdotool({"click", "1"});
+      EXPECT_EQ(pick.Finish(), 0) << pick.Err();
+      EXPECT_EQ(pick.Out(), std::string(display ? c.display : c.srgb) + "\n");
+      got[display] = pick.Out().size() == 8 ? pick.Out().substr(1, 6) : "000000";
+      // Its one line, and no other of the program's.
+      const std::string err = pick.Err(), line = display ? std::string() : c.srgbLine;
+      size_t lines = 0;
+      for (size_t at = 0; (at = err.find("velmora: ", at)) != std::string::npos; ++at) ++lines;
+      EXPECT_EQ(lines, line.empty() ? 0u : 1u) << err;
+      if (!line.empty()) {
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+      }
+    }
+    const auto triple = [](const std::string& hex) {
+      return std::to_string(std::stoi(hex.substr(0, 2), nullptr, 16)) + "," +
+             std::to_string(std::stoi(hex.substr(2, 2), nullptr, 16)) + "," +
+             std::to_string(std::stoi(hex.substr(4, 2), nullptr, 16));
+    };
+    const auto v = static_cast<DWORD>(colours[c.colour]);
+    PrintProfileRow("--pick", c.profile,
+                    std::to_string(GetRValue(v)) + "," + std::to_string(GetGValue(v)) + "," + std::to_string(GetBValue(v)),
+                    triple(got[1]), triple(got[0]), c.srgbLine == clamped);
+  }
 }
 
 }  // namespace
