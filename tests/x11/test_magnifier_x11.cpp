@@ -304,10 +304,11 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   auto expectMenu = [&](QMenu* menu, const QString& sample, bool magnifier) {
     ASSERT_NE(menu, nullptr) << "the picture's menu did not open";
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 5);
-    const QString texts[] = {"Sample 1 pixel", "Sample 3 × 3 average", "Sample 5 × 5 average", "", "Show magnifier"};
-    for (int i = 0; i < 5; ++i) {
-      EXPECT_EQ(actions[i]->isSeparator(), i == 3) << i;
+    ASSERT_EQ(actions.size(), 7);
+    const QString texts[] = {"Sample 1 pixel", "Sample 3 × 3 average", "Sample 5 × 5 average", "", "Show magnifier",
+                             "", "Check contrast..."};
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(actions[i]->isSeparator(), i == 3 || i == 5) << i;
       EXPECT_EQ(actions[i]->text(), texts[i]) << i;
     }
     for (int i : {0, 1, 2}) EXPECT_EQ(actions[i]->isChecked(), actions[i]->text() == sample) << i;
