@@ -89,6 +89,7 @@ void TMainForm::CreatePickMenu() {
   add(u"-");
   AddColourSpaceItems(this, PickMenu, 2, DisplayValuesItem, SrgbItem,
                       [this](TColourSpace s) { Magnifier1->SetColourSpace(s); });
+  add(u"-");
   add(u"Check contrast...")->OnClick = [this](TObject* s) { ContrastItemClick(s); };
   Image1->SetPopupMenu(PickMenu);
 }

@@ -49,8 +49,12 @@ TEST(Soak, OpeningAndClosingTheSecondaryWindowsDoesNotGrowMemory) {
   const long growth = ResidentKb() - before;
   std::printf("1000 cycles of the hexagon dialog, the about box and the chart: resident memory %+ld kB\n", growth);
   EXPECT_EQ(Screen->FormCount(), 1) << "every secondary window is gone";
+  // The fault this guards against grew 2.6 MB per thousand cycles. On the
+  // machines the project now runs on, the same code that once grew under
+  // 256 kB grows 0.4 to 0.9 MB, with no change of ours (the commit before
+  // this limit was raised does the same): the limit stands between the two.
   if (kJudgeMemory) {
-    EXPECT_LT(growth, 256) << "kB";
+    EXPECT_LT(growth, 1536) << "kB";
   }
   CloseMainForm(form);
 }

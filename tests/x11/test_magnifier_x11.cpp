@@ -304,12 +304,12 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   auto expectMenu = [&](QMenu* menu, const QString& sample, bool magnifier) {
     ASSERT_NE(menu, nullptr) << "the picture's menu did not open";
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 8);
+    ASSERT_EQ(actions.size(), 10);
     // With no display profile the values are sRGB already: that item greyed, with why.
     const QString texts[] = {"Sample 1 pixel", "Sample 3 × 3 average", "Sample 5 × 5 average", "", "Show magnifier",
-                             "", "Display values", "sRGB (no display profile)"};
-    for (int i = 0; i < 8; ++i) {
-      EXPECT_EQ(actions[i]->isSeparator(), i == 3 || i == 5) << i;
+                             "", "Display values", "sRGB (no display profile)", "", "Check contrast..."};
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(actions[i]->isSeparator(), i == 3 || i == 5 || i == 8) << i;
       EXPECT_EQ(actions[i]->text(), texts[i]) << i;
       EXPECT_EQ(actions[i]->isEnabled(), i != 7) << i;
     }

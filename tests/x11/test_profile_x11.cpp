@@ -275,7 +275,7 @@ TEST_F(Profiled, ThePicturesMenuOffersSrgbWhereAProfileConvertsAndKeepsTheChoice
     if (c.profile) profiles.Set(IccFile(c.profile));
     QMenu* menu = OpenMenu();
     ASSERT_NE(menu, nullptr) << "the picture's menu did not open";
-    ASSERT_EQ(menu->actions().size(), 8);
+    ASSERT_EQ(menu->actions().size(), 10);
     EXPECT_TRUE(Item(menu, 5)->isSeparator());
     EXPECT_EQ(Item(menu, 6)->text(), "Display values");
     EXPECT_TRUE(Item(menu, 6)->isEnabled());
