@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "QuotedText.h"
+
 namespace {
 
 // The placeholder at the start of `rest` (just after a %): its length and
@@ -44,7 +46,10 @@ bool CheckColorTemplate(std::string_view Template, std::string& Problem) {
     std::string filled;
     const size_t n = Placeholder(Template.substr(i + 1), 0, 0, 0, filled);
     if (n == 0) {
-      Problem = i + 1 < Template.size() ? "unknown placeholder %" + std::string(1, Template[i + 1]) : "a % at the end of the template";
+      // The character is outside input: quoted with its escapes where it is no
+      // plain printable one.
+      Problem = i + 1 < Template.size() ? "unknown placeholder " + Quoted(Template.substr(i, 2))
+                                        : "a % with nothing after it";
       return false;
     }
     i += n;

@@ -6,7 +6,7 @@
 //   %rr %gg %bb  the channel as two hex digits, lower case
 //   %fr %fg %fb  the channel as a fraction 0..1 with three decimals (0.235)
 //   %%           a percent sign
-// Anything else after a % is an error, and so is a % at the end.
+// Anything else after a % is an error, and so is a % with nothing after it.
 #pragma once
 
 #include <string>

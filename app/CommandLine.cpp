@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ColorContrast.h"
+#include "ColorNames.h"
+#include "ColorParse.h"
+#include "ColorTemplate.h"
 #include "QuotedText.h"
 
 namespace {
@@ -70,6 +74,14 @@ std::string UsageText() {
          "      --colour-space=SPACE\n"
          "                      on a display with a colour profile, --pick prints srgb\n"
          "                      (the colour shown; the default) or display (its values)\n"
+         "      --format=name   --pick prints the CSS name, or the nearest one as\n"
+         "                      '\u2248 name'\n"
+         "      --format=TEMPLATE  --pick fills in a template of your own: %r %g %b in\n"
+         "                      decimal, %RR %GG %BB and %rr %gg %bb in hex, %fr %fg %fb\n"
+         "                      as 0..1, %% a percent sign; e.g. '0x%RR%GG%BB'\n"
+         "      --contrast COLOUR COLOUR  print the WCAG 2.2 contrast ratio of two\n"
+         "                      colours (#RGB, #RRGGBB, rgb(), hsl() or a CSS name)\n"
+         "                      and its five verdicts, and exit\n"
          "\n"
          "The toolkit's own options are accepted too: -platform NAME, -display DISPLAY,\n"
          "-style NAME, -stylesheet FILE, -geometry GEOMETRY, -title TITLE, -name NAME,\n"
@@ -86,7 +98,7 @@ std::string UsageText() {
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   TCommandLine c;
-  bool pick = false, pickOption = false, help = false, version = false;
+  bool pick = false, pickOption = false, help = false, version = false, contrast = false;
   std::string firstPickOption;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
@@ -97,6 +109,20 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (arg == "-h" || arg == "--help") { help = true; continue; }
     if (arg == "--version") { version = true; continue; }
     if (arg == "--pick") { pick = true; continue; }
+    if (arg == "--contrast") {
+      if (i + 2 >= argc) return Mistake("option '--contrast' needs two colours");
+      TColor colours[2];
+      for (TColor& colour : colours) {
+        const std::string_view text = argv[++i];
+        int r, g, b;
+        std::string problem;
+        if (!ParseColor(text, r, g, b, problem)) return Mistake("cannot read the colour " + Quoted(text) + ": " + problem);
+        colour = RGB(r, g, b);
+      }
+      c.ContrastA = colours[0], c.ContrastB = colours[1];
+      contrast = true;
+      continue;
+    }
     if (arg == "--copy" || arg == "--no-magnifier") {
       if (arg == "--copy") c.Copy = true;
       else c.Magnifier = false;
@@ -117,9 +143,19 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
         return Mistake("unknown option " + Quoted(arg));
       }
       if (format) {
-        const auto f = ColorFormNamed(value);
-        if (!f) return Mistake("unknown form " + Quoted(value) + " for --format");
-        c.Format = *f;
+        c.FormatName = false;
+        c.Template.clear();
+        if (value == "name") {
+          c.FormatName = true;
+        } else if (IsColorTemplate(value)) {
+          std::string problem;
+          if (!CheckColorTemplate(value, problem)) return Mistake(problem + " in the template for --format");
+          c.Template = value;
+        } else {
+          const auto f = ColorFormNamed(value);
+          if (!f) return Mistake("unknown form " + Quoted(value) + " for --format");
+          c.Format = *f;
+        }
       } else {
         if (value != "1" && value != "3" && value != "5")
           return Mistake("--average takes 1, 3 or 5, not " + Quoted(value));
@@ -162,7 +198,24 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (help) c.Action = TCommandLine::acHelp;
   else if (version) c.Action = TCommandLine::acVersion;
+  else if (pick && contrast) return Mistake("--contrast and --pick do not go together");
+  else if (contrast && pickOption) return Mistake("option " + Quoted(firstPickOption) + " needs --pick");
+  else if (contrast) c.Action = TCommandLine::acContrast;
   else if (pick) c.Action = TCommandLine::acPick;
   else if (pickOption) return Mistake("option " + Quoted(firstPickOption) + " needs --pick");
   return c;
+}
+
+std::string ContrastReport(TColor A, TColor B) {
+  const double ratio = ContrastRatio(A, B);
+  std::string out = ContrastRatioText(ratio) + "\n";
+  for (const TWcagCheckInfo& check : kWcagChecks)
+    out += std::string(check.Caption) + ": " + (MeetsWcag(ratio, check.Check) ? "pass" : "fail") + "\n";
+  return out;
+}
+
+std::string PickText(const TCommandLine& Line, int R, int G, int B) {
+  if (!Line.Template.empty()) return FillColorTemplate(Line.Template, R, G, B);
+  if (Line.FormatName) return ColorNameText(R, G, B);
+  return ToUtf8(ColorFormText(Line.Format, R, G, B));
 }

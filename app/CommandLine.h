@@ -9,14 +9,19 @@
 #include "ScreenReader.h"
 
 struct TCommandLine {
-  enum TAction { acWindow, acPick, acHelp, acVersion, acError };
+  enum TAction { acWindow, acPick, acContrast, acHelp, acVersion, acError };
   TAction Action = acWindow;
-  // The pick's options.
+  // The pick's options. The text is the form's, or the nearest CSS name with
+  // FormatName, or the user's own template when Template is not empty.
   TColorForm Format = TColorForm::Html;
+  bool FormatName = false;
+  std::string Template;
   int Average = 1;
   bool Copy = false;
   bool Magnifier = true;
   TColourSpace ColourSpace = TColourSpace::Srgb;  // on a display with a colour profile
+  // acContrast: the two colours read from the command line, 0x00BBGGRR.
+  TColor ContrastA = clBlack, ContrastB = clBlack;
   // The toolkit's own -platform and -display when given (last one wins).
   std::string Platform, Display;
   // acError: what is wrong, with what was given quoted safely (QuotedText.h);
@@ -28,3 +33,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The help text, with the pick's forms and exit statuses.
 std::string UsageText();
+
+// What --contrast prints: the ratio, then one line a verdict.
+std::string ContrastReport(TColor A, TColor B);
+
+// The text a pick prints for a colour, in the form, name or template asked for.
+std::string PickText(const TCommandLine& Line, int R, int G, int B);

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   switch (line.Action) {
     case TCommandLine::acHelp: return Answer(UsageText());
     case TCommandLine::acVersion: return Answer("velmora " VELMORA_VERSION "\n");
+    case TCommandLine::acContrast: return Answer(ContrastReport(line.ContrastA, line.ContrastB));
     case TCommandLine::acError:
       std::fprintf(stderr, "velmora: %s; try 'velmora --help'\n", line.Error.c_str());
       return 2;

@@ -46,11 +46,12 @@ int RunPick(const TCommandLine& Options) {
     case TScreenPickResult::spPicked: break;
   }
   const auto c = static_cast<DWORD>(outcome.Color);
-  const String text = ColorFormText(Options.Format, GetRValue(c), GetGValue(c), GetBValue(c));
+  const std::string utf8 = PickText(Options, GetRValue(c), GetGValue(c), GetBValue(c));
+  const String text = ToString16(utf8);
   // The text is out before the copy, so a script reading it is not held up;
   // a write that failed still leaves the copy to be tried.
   int status = 0;
-  if (const std::string why = WriteStandardOutput(ToUtf8(text) + "\n"); !why.empty()) {
+  if (const std::string why = WriteStandardOutput(utf8 + "\n"); !why.empty()) {
     std::fprintf(stderr, "velmora: the colour could not be written to standard output: %s\n", why.c_str());
     status = 2;
   }

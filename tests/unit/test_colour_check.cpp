@@ -208,13 +208,14 @@ TEST(Templates, PlaceholdersStandForTheChannelsInEachNotation) {
 
 TEST(Templates, AnUnknownPlaceholderIsNamed) {
   struct Case { const char* tmpl; const char* problem; } cases[] = {
-      {"%x", "unknown placeholder %x"},
-      {"rgb(%r, %g, %c)", "unknown placeholder %c"},
-      {"%R", "unknown placeholder %R"},  // upper case is hex, two letters
-      {"%Rr", "unknown placeholder %R"},
-      {"%f", "unknown placeholder %f"},
-      {"%fx", "unknown placeholder %f"},
-      {"50%", "a % at the end of the template"},
+      {"%x", "unknown placeholder '%x'"},
+      {"rgb(%r, %g, %c)", "unknown placeholder '%c'"},
+      {"%R", "unknown placeholder '%R'"},  // upper case is hex, two letters
+      {"%Rr", "unknown placeholder '%R'"},
+      {"%f", "unknown placeholder '%f'"},
+      {"%fx", "unknown placeholder '%f'"},
+      {"50%", "a % with nothing after it"},
+      {"%\x1b", "unknown placeholder '%\\e'"},
   };
   for (const Case& c : cases) {
     std::string problem;

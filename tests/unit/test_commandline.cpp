@@ -112,3 +112,51 @@ TEST(CommandLine, HelpFitsEightyColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, FormatTakesANameOrATemplateOfYourOwn) {
+  struct Case { std::vector<const char*> args; const char* text; } cases[] = {
+      {{"--pick", "--format", "name"}, "\xE2\x89\x88 steelblue"},
+      {{"--pick", "--format=rgba(%r, %g, %b, 1)"}, "rgba(60, 120, 180, 1)"},
+      {{"--pick", "--format", "0x%RR%GG%BB"}, "0x3C78B4"},
+      {{"--pick", "--format", "name", "--format", "css-rgb"}, "rgb(60 120 180)"},  // the last one wins
+      {{"--pick", "--format", "%r", "--format", "html"}, "#3C78B4"},
+  };
+  for (const Case& c : cases) {
+    const TCommandLine line = Parse(c.args);
+    ASSERT_EQ(line.Action, TCommandLine::acPick) << c.text;
+    EXPECT_EQ(PickText(line, 60, 120, 180), c.text);
+  }
+  EXPECT_EQ(PickText(Parse({"--pick", "--format=name"}), 70, 130, 180), "steelblue");
+  const TCommandLine bad = Parse({"--pick", "--format", "rgb(%r %g %q)"});
+  EXPECT_EQ(bad.Action, TCommandLine::acError);
+  EXPECT_EQ(bad.Error, "unknown placeholder '%q' in the template for --format");
+  EXPECT_EQ(Parse({"--pick", "--format", "100%"}).Error, "a % with nothing after it in the template for --format");
+}
+
+TEST(CommandLine, ContrastReadsTwoColoursAndPrintsTheRatioAndVerdicts) {
+  const TCommandLine line = Parse({"--contrast", "#777777", "white"});
+  ASSERT_EQ(line.Action, TCommandLine::acContrast);
+  EXPECT_EQ(ContrastReport(line.ContrastA, line.ContrastB),
+            "4.47:1\nAA normal text: fail\nAA large text: pass\nAAA normal text: fail\nAAA large text: fail\n"
+            "Non-text: pass\n");
+  const TCommandLine passing = Parse({"--contrast", "rgb(118 118 118)", "#FFF"});
+  EXPECT_EQ(ContrastReport(passing.ContrastA, passing.ContrastB),
+            "4.54:1\nAA normal text: pass\nAA large text: pass\nAAA normal text: fail\nAAA large text: pass\n"
+            "Non-text: pass\n");
+  struct Case { std::vector<const char*> args; std::string error; } errors[] = {
+      {{"--contrast", "#777777"}, "option '--contrast' needs two colours"},
+      {{"--contrast", "#77777", "white"}, "cannot read the colour '#77777': a hex colour has 3 or 6 digits"},
+      {{"--contrast", "white", "\x1b[31mred"}, "cannot read the colour '\\e[31mred': not a colour name, #RGB, #RRGGBB, rgb() or hsl()"},
+      {{"--contrast", "white", "black", "--pick"}, "--contrast and --pick do not go together"},
+      {{"--contrast", "white", "black", "--copy"}, "option '--copy' needs --pick"},
+  };
+  for (const Case& c : errors) {
+    const TCommandLine e = Parse(c.args);
+    EXPECT_EQ(e.Action, TCommandLine::acError) << c.error;
+    EXPECT_EQ(e.Error, c.error);
+  }
+}
+
+}  // namespace

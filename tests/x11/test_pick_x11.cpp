@@ -229,6 +229,42 @@ TEST_F(PickX11, AClickPrintsTheColourUnderThePointerInEachForm) {
   EXPECT_EQ(pick.Out(), "oklch(56.05% 0.11259 250.51)\n");
 }
 
+// The CSS name and a template of the user's own print what the pick took;
+// --contrast reads two colours and needs no pick.
+TEST_F(PickX11, NamesTemplatesAndTheContrastOfTwoColours) {
+  struct Case { QStringList args; std::string out; } cases[] = {
+      {{"--format", "name"}, "\xE2\x89\x88 steelblue\n"},
+      {{"--format", "0x%RR%GG%BB / %fr"}, "0x3C78B4 / 0.235\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    MoveTo(kLeft + kStripe / 2, kTop + kHeight / 2);
+    Pick pick;
+    ASSERT_TRUE(pick.Start(c.args));
+    Xdotool({"click", "1"});
+    EXPECT_EQ(pick.Finish(), 0) << pick.Err();
+    EXPECT_EQ(pick.Out(), c.out);
+  }
+  struct Contrast { QStringList colours; int status; std::string out; bool oneErrorLine; } checks[] = {
+      {{"#777777", "white"}, 0,
+       "4.47:1\nAA normal text: fail\nAA large text: pass\nAAA normal text: fail\nAAA large text: fail\nNon-text: pass\n",
+       false},
+      {{"#767676", "white"}, 0,
+       "4.54:1\nAA normal text: pass\nAA large text: pass\nAAA normal text: fail\nAAA large text: pass\nNon-text: pass\n",
+       false},
+      {{"#767676", "whit"}, 2, "", true},
+  };
+  for (const Contrast& c : checks) {
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_BINARY), QStringList{"--contrast"} + c.colours);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), c.status) << c.colours.join(' ').toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), c.out);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(err.count('\n'), c.oneErrorLine ? 1 : 0) << err.toStdString();
+  }
+}
+
 TEST_F(PickX11, EscapeAndTheRightButtonCancelWithNothingPrinted) {
   for (const QStringList& input : {QStringList{"key", "Escape"}, QStringList{"click", "3"}}) {
     SCOPED_TRACE(input.join(' ').toStdString());
