@@ -1,6 +1,7 @@
 // The main window's stored layout: every component in creation order, at 96 DPI.
 // Where two windowed controls overlap, the later one lies above the earlier.
 #include "Accessible.h"
+#include "ColorNames.h"
 #include "Layout.h"
 #include "OstrelMain.h"
 
@@ -111,7 +112,11 @@ void Swatch(TForm* f, TComponent* c) {
   p->SetParentBackground(false);
   p->SetConstraints(TSizeConstraints{60, 111, 60, 111});
   p->SetTabStop(true);  // Space or Enter toggles the two buttons as a click does
-  SetAccessibleSwatch(p, u"Current colour");
+  // The colour's name too: exact, or the nearest marked as near.
+  SetAccessibleSwatch(p, u"Current colour", [](TColor c) {
+    const auto v = static_cast<DWORD>(ColorToRGB(c));
+    return ToString16(ColorNameText(GetRValue(v), GetGValue(v), GetBValue(v)));
+  });
 }
 
 void SamplingTimer(TForm* f, TComponent* c) {

@@ -1,5 +1,6 @@
 #include "OstrelMain.h"
 
+#include "Accessible.h"
 #include "Clipboard.h"
 #include "ColorText.h"
 #include "ContrastCheck.h"
@@ -63,6 +64,8 @@ void TMainForm::FormCreate(TObject*) {
     Image1MouseDown(s, b, sh, x, y);
   };
   Image1->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Image1KeyDown(s, k, sh); };
+  // A screen reader's press is the keyboard's Enter: the aim the arrows move.
+  SetAccessiblePress(Image1, [this] { AimFromKeyboard(); });
 }
 
 void TMainForm::CreatePickMenu() {
@@ -236,6 +239,10 @@ void TMainForm::AimOverStillImage() {
 void TMainForm::Image1KeyDown(TObject*, Word& Key, TShiftState Shift) {
   if ((Key != VK_RETURN && Key != VK_SPACE) || (Shift & (ssCtrl | ssAlt))) return;
   Key = 0;
+  AimFromKeyboard();
+}
+
+void TMainForm::AimFromKeyboard() {
   if (ScreenColorPicker1) {
     AimOverStillImage();
     return;

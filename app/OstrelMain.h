@@ -103,6 +103,7 @@ class TMainForm : public TForm {
   void Image1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void AimFromKeyboard();
   void ScreenColorPicker1Pick(TObject* Sender, const TScreenPickOutcome& Outcome);
   void ScreenColorPicker1Aim(TObject* Sender, TColor Color);
   void DelphiColorsBtnClick(TObject* Sender);

@@ -26,3 +26,13 @@ if(NOT EXISTS ${host_boost}/boost)
   file(CREATE_LINK /usr/include/boost ${host_boost}/boost SYMBOLIC)
 endif()
 set(Boost_INCLUDE_DIR ${host_boost} CACHE PATH "Boost's headers (the host's, for the cross build)")
+
+# LittleCMS 2 is loaded by name at run time, so only its header is compiled
+# against, and that header is the same on every architecture: the host's
+# serves, through a folder of its own for the same reason.
+set(host_lcms2 ${CMAKE_BINARY_DIR}/host-lcms2)
+if(NOT EXISTS ${host_lcms2}/lcms2.h)
+  file(MAKE_DIRECTORY ${host_lcms2})
+  file(CREATE_LINK /usr/include/lcms2.h ${host_lcms2}/lcms2.h SYMBOLIC)
+endif()
+set(LCMS2_HOST_INCLUDE_DIR ${host_lcms2} CACHE PATH "LittleCMS 2's header (the host's, for the cross build)")

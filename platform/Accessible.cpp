@@ -86,7 +86,8 @@ TAccessibleExtras* ExtrasOf(const TControl* c) { return ControlAccess::Accessibl
 
 // The control a label names: the nearest control to its right whose rows hold
 // the label's middle, in the same parent; only an edit or a track bar, which
-// show no caption of their own, take a label's name.
+// show no caption of their own, take a label's name. A swatch between the two
+// (a bare panel the keyboard passes by) does not come between them.
 TControl* TargetOf(const TLabel* label) {
   TWinControl* parent = label->Parent();
   if (!parent || label->OnClick) return nullptr;  // a link names nothing
@@ -96,6 +97,7 @@ TControl* TargetOf(const TLabel* label) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* c = parent->Controls(i);
     if (c == label || !c->Visible() || dynamic_cast<TLabel*>(c)) continue;
+    if (auto* p = dynamic_cast<TPanel*>(c); p && !p->TabStop() && p->ControlCount() == 0) continue;
     if (c->Left() < right || middle < c->Top() || middle >= c->Top() + c->Height()) continue;
     if (!nearest || c->Left() < nearest->Left()) nearest = c;
   }
@@ -195,6 +197,10 @@ class LayerWidget : public QAccessibleWidget {
   void doAction(const QString& name) override {
     if (name == pressAction() && Pressable() && Control()->Enabled()) {
       TControl* c = Control();
+      if (TAccessibleExtras* x = ExtrasOf(c); x && x->Press) {
+        QTimer::singleShot(0, ControlAccess::Receiver(c), x->Press);
+        return;
+      }
       QTimer::singleShot(0, ControlAccess::Receiver(c), [c] { ControlAccess::Click(c); });
     } else {
       QAccessibleWidget::doAction(name);
@@ -205,7 +211,9 @@ class LayerWidget : public QAccessibleWidget {
  protected:
   // A drawn control that answers a click is pressed as a click would press
   // it: the press runs the control's click.
-  virtual bool Pressable() const { return Control() && Control()->OnClick; }
+  virtual bool Pressable() const {
+    return Control() && (Control()->OnClick || (ExtrasOf(Control()) && ExtrasOf(Control())->Press));
+  }
 };
 
 // ---- windows -----------------------------------------------------------------------
@@ -428,7 +436,13 @@ class DrawnInterface : public LayerWidget {
     return Pressed() ? QAccessible::Button : QAccessible::Graphic;
   }
   QString Name() const override {
-    if (Swatch()) return (Q(ExtrasOf(Control())->SwatchLabel) + u' ' + HtmlText(Control()->Color())).trimmed();
+    if (Swatch()) {
+      const TAccessibleExtras* x = ExtrasOf(Control());
+      const TColor c = Control()->Color();
+      QString name = (Q(x->SwatchLabel) + u' ' + HtmlText(c)).trimmed();
+      if (x->DescribeSwatch) name += QStringLiteral(", ") + Q(x->DescribeSwatch(c));
+      return name;
+    }
     return LayerWidget::Name();
   }
 };
@@ -760,6 +774,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (dynamic_cast<TEdit*>(c)) return new EditInterface(w);
   if (dynamic_cast<TTrackBar*>(c)) return new TrackBarInterface(w);
   if (dynamic_cast<TLabel*>(c)) return new LabelInterface(w);
+  if (dynamic_cast<TLinkLabel*>(c)) return new LayerWidget(w, QAccessible::Link);
   if (dynamic_cast<TAccessibleItems*>(c)) return new ItemsInterface(w);
   if (dynamic_cast<TImage*>(c)) return new PictureInterface(w);
   if (dynamic_cast<TPaintBox*>(c) || dynamic_cast<TPanel*>(c)) return new DrawnInterface(w);
@@ -786,10 +801,15 @@ void InstallAccessibility() {
 
 // ---- what windows say about their controls --------------------------------------------------------
 
-void SetAccessibleSwatch(TControl* Control, const String& Label) {
+void SetAccessibleSwatch(TControl* Control, const String& Label, String (*Describe)(TColor)) {
   TAccessibleExtras& x = ControlAccess::MakeAccessibleExtras(Control);
   x.Swatch = true;
   x.SwatchLabel = Label;
+  x.DescribeSwatch = Describe;
+}
+
+void SetAccessiblePress(TControl* Control, std::function<void()> Press) {
+  ControlAccess::MakeAccessibleExtras(Control).Press = std::move(Press);
 }
 
 void SetAccessibleTable(TControl* Control, TAccessibleTable (*Make)()) {

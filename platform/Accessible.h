@@ -11,9 +11,16 @@
 #include "Controls.h"
 
 // A panel that shows a colour and nothing else: read as an image named by the
-// label and the colour's HTML text ("Current colour #3C78B4"), told again
+// label and the colour's HTML text ("Current colour #3C78B4"), with what
+// `Describe` says of the colour after a comma when it is given, told again
 // whenever the colour changes.
-void SetAccessibleSwatch(TControl* Control, const String& Label);
+void SetAccessibleSwatch(TControl* Control, const String& Label, String (*Describe)(TColor) = nullptr);
+
+// What an assistive technology's press does to a control that has a way of
+// its own to be started from the keyboard, in place of a click (the
+// eyedropper, whose click is the start of a drag): it runs once the caller
+// has its answer.
+void SetAccessiblePress(TControl* Control, std::function<void()> Press);
 
 // A picture of a table (the named-colour chart): its text, row by row, read
 // in the picture's place. Made only when an assistive technology asks.

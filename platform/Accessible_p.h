@@ -17,7 +17,9 @@ void InstallAccessibility();
 struct TAccessibleExtras {
   bool Swatch = false;
   String SwatchLabel;
+  String (*DescribeSwatch)(TColor) = nullptr;
   TAccessibleTable (*MakeTable)() = nullptr;
+  std::function<void()> Press;
 };
 
 // Whether anything listens: an assistive technology, or a listener in the process.

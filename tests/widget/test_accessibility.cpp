@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -128,7 +129,7 @@ TEST_F(AccessibilityTest, EveryWindowNamesItsControlsWithTheirRoles) {
                   {QAccessible::EditableText, "Delphi"},
                   {QAccessible::EditableText, "Decimal"},
                   {QAccessible::StaticText, "HTML:"},
-                  {QAccessible::Graphic, "Current colour #000000"},
+                  {QAccessible::Graphic, "Current colour #000000, black"},
                   {QAccessible::Graphic, "Red gradient"},
                   {QAccessible::Button, "Pick a colour from the screen"},
                   {QAccessible::Link, "About Velmora..."},
@@ -160,6 +161,30 @@ TEST_F(AccessibilityTest, EveryWindowNamesItsControlsWithTheirRoles) {
   };
   for (const Window& w : windows)
     Open(w.opener, [&](TForm& window) { ExpectReadable(Of(&window), w.role, w.name, w.parts); });
+}
+
+TEST_F(AccessibilityTest, TheContrastCheckIsReadAsTheRest) {
+  for (TUpDown* u : {form->UpDownR, form->UpDownG, form->UpDownB}) u->SetPosition(0x77);
+  form->ContrastItemClick(nullptr);
+  ASSERT_NE(form->ContrastForm, nullptr);
+  QAccessibleInterface* window = Of(form->ContrastForm);
+  ExpectReadable(window, QAccessible::Window, "Contrast",
+                 {{QAccessible::Graphic, "Colour #777777, \u2248 gray"},
+                  {QAccessible::Graphic, "Against #FFFFFF, white"},
+                  {QAccessible::EditableText, "Against"},
+                  {QAccessible::Button, "Pick..."},
+                  {QAccessible::Button, "Swap"},
+                  {QAccessible::StaticText, "Contrast ratio:"},
+                  {QAccessible::StaticText, "4.47:1"},
+                  {QAccessible::StaticText, "AA normal text (4.5:1)"},
+                  {QAccessible::StaticText, "Sample text at normal size"},
+                  {QAccessible::Button, "Close"}});
+  // The second colour typed is read out by its swatch.
+  Listening listener;
+  form->ContrastForm->AgainstEdit->SetText(u"navy");
+  EXPECT_NE(Find(window, QAccessible::Graphic, "Against #000080, navy"), nullptr);
+  EXPECT_GE(listener.Count(QAccessible::NameChanged, QAccessible::Graphic, "Against #000080, navy"), 1);
+  form->ContrastForm->Close();
 }
 
 TEST_F(AccessibilityTest, TheArrowsOfASpinButtonAreNoObjectOfTheirOwn) {
@@ -245,8 +270,13 @@ TEST_F(AccessibilityTest, TheSwatchIsRenamedWithEachColour) {
   form->UpDownR->SetPosition(60);
   form->UpDownG->SetPosition(120);
   form->UpDownB->SetPosition(180);
-  EXPECT_EQ(listener.Count(QAccessible::NameChanged, QAccessible::Graphic, "Current colour #3C78B4"), 1);
-  EXPECT_EQ(NameOf(Of(form->ColorPanel)), QStringLiteral("Current colour #3C78B4"));
+  // With its name: the nearest, marked as near, or its own.
+  const QString near = QStringLiteral("Current colour #3C78B4, \u2248 steelblue");
+  EXPECT_EQ(listener.Count(QAccessible::NameChanged, QAccessible::Graphic, near), 1);
+  EXPECT_EQ(NameOf(Of(form->ColorPanel)), near);
+  form->UpDownR->SetPosition(70);
+  form->UpDownG->SetPosition(130);
+  EXPECT_EQ(NameOf(Of(form->ColorPanel)), QStringLiteral("Current colour #4682B4, steelblue"));
 }
 
 // ---- actions --------------------------------------------------------------------------------
@@ -268,7 +298,7 @@ TEST_F(AccessibilityTest, ActionsDoWhatTheMouseOrTheArrowsDo) {
 
   // A press is a click, run once the caller has its answer.
   const bool webShown = form->ButtonWeb216->Visible();
-  act(QAccessible::Graphic, "Current colour #0000FF", QAccessibleActionInterface::pressAction());
+  act(QAccessible::Graphic, "Current colour #0000FF, blue", QAccessibleActionInterface::pressAction());
   EXPECT_EQ(form->ButtonWeb216->Visible(), webShown) << "not yet";
   QApplication::processEvents();
   EXPECT_NE(form->ButtonWeb216->Visible(), webShown) << "the swatch's click shows or hides its buttons";
@@ -280,6 +310,17 @@ TEST_F(AccessibilityTest, ActionsDoWhatTheMouseOrTheArrowsDo) {
   });
   act(QAccessible::Link, "About Velmora...", QAccessibleActionInterface::pressAction());
   EXPECT_TRUE(QTest::qWaitFor([&] { return aboutShown; }, 5000));
+
+  // The eyedropper's press is the keyboard's aim, whose click would only start
+  // a drag; with no X server to grab (offscreen) it says why.
+  QString said;
+  WhenModal([&](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) said = box->text();
+    w->close();
+  });
+  act(QAccessible::Button, "Pick a colour from the screen", QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 5000));
+  EXPECT_TRUE(said.startsWith("The screen could not be picked from: ")) << said.toStdString();
 }
 
 // ---- the hexagon panel ------------------------------------------------------------------------

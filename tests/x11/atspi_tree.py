@@ -176,7 +176,7 @@ def check_main_window(frame, problems):
     for role, name in [("slider", "Red"), ("slider", "Green"), ("slider", "Blue"),
                        ("spin button", "Red"), ("spin button", "Green"), ("spin button", "Blue"),
                        ("text", "HTML"), ("text", "Delphi"), ("text", "Decimal"),
-                       ("image", "Current colour #000000"), ("push button", "Pick a colour from the screen")]:
+                       ("image", "Current colour #000000, black"), ("push button", "Pick a colour from the screen")]:
         if find(frame, role, name) is None:
             problems.append("no %s named %r" % (role, name))
 

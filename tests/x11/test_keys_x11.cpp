@@ -32,6 +32,7 @@
 #include "ClipboardBackend.h"
 #include "Clipboard.h"
 #include "Contrast.h"
+#include "ContrastCheck.h"
 #include "DelphiColors.h"
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
@@ -168,6 +169,19 @@ TEST_F(FocusWalk, EveryTabStopOfEveryFormShowsItsFocus) {
   f.ColorBtn2Click(f.ColorBtn2);
   EXPECT_TRUE(seen);
 
+  // The contrast check, a window beside the main one.
+  f.ContrastItemClick(nullptr);
+  ASSERT_NE(f.ContrastForm, nullptr);
+  TContrastForm& c = *f.ContrastForm;
+  ASSERT_NO_FATAL_FAILURE(ActivateMain(&c));
+  c.AgainstEdit->SetFocus();
+  Settle(100);
+  WalkFocus("contrast check", {c.AgainstEdit, c.PickButton, c.WhiteButton, c.BlackButton, c.SwapButton, c.CloseButton},
+            worst);
+  Keys({"Escape"});
+  Settle(100);
+  EXPECT_FALSE(c.Visible()) << "Escape closes the contrast check";
+
   std::printf("focus: %s palette, scale %g: the weakest mark %.2f:1 (%s)\n", PaletteName().c_str(),
               f.ScaleFactor(), worst.value, worst.where.c_str());
   std::fflush(stdout);
@@ -267,6 +281,19 @@ TEST_F(TextContrast, EveryTextTakingADesktopColourReadsOnThisPalette) {
   });
   f.ColorBtn2Click(f.ColorBtn2);
   EXPECT_TRUE(seen);
+
+  // The contrast check's own texts; its sample shows the two colours it checks.
+  f.ContrastItemClick(nullptr);
+  ASSERT_NE(f.ContrastForm, nullptr);
+  TContrastForm& c = *f.ContrastForm;
+  ASSERT_NO_FATAL_FAILURE(ActivateMain(&c));
+  ReadTexts("contrast check",
+            {Whole("Colour:", c.ColourLabel), Whole("colour text", c.ColourText), Whole("Against:", c.AgainstLabel),
+             Whole("against edit", c.AgainstEdit), Whole("Contrast ratio:", c.RatioCaption),
+             Whole("ratio", c.RatioText), Whole("first check", c.Check1), Whole("first verdict", c.Verdict1),
+             Caption("Pick...", c.PickButton), Caption("Close", c.CloseButton)},
+            worst);
+  c.Close();
 
   std::printf("contrast: %s palette: the weakest text %.2f:1 (%s)\n", PaletteName().c_str(), worst.value,
               worst.where.c_str());

@@ -731,6 +731,8 @@ TEST_F(PickX11, AGrabLetGoWithinTheWaitStillLetsThePickStart) {
   Xdotool({"click", "1"});
   EXPECT_EQ(pick.Finish(), 0) << pick.Err();
   EXPECT_EQ(pick.Out(), Html(kStripes[0]) + "\n");
+}
+
 TEST_F(PickX11, OnAProfiledDisplayPrintsSrgbOrWithColourSpaceDisplayTheDisplaysValues) {
   const TColor colours[2] = {RGB(200, 100, 50), RGB(0, 255, 0)};
   const TColor shown[3] = {colours[0], colours[1], colours[1]};
