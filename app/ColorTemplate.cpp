@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "QuotedText.h"
+#include "MessageQuote.h"
 
 namespace {
 

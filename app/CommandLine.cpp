@@ -8,7 +8,7 @@
 #include "ColorNames.h"
 #include "ColorParse.h"
 #include "ColorTemplate.h"
-#include "QuotedText.h"
+#include "MessageQuote.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ struct TCommandLine {
   TColor ContrastA = clBlack, ContrastB = clBlack;
   // The toolkit's own -platform and -display when given (last one wins).
   std::string Platform, Display;
-  // acError: what is wrong, with what was given quoted safely (QuotedText.h);
+  // acError: what is wrong, with what was given quoted safely (MessageQuote.h);
   // without the program's name or the pointer to --help.
   std::string Error;
 };

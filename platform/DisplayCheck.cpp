@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Program.h"
-#include "QuotedText.h"
+#include "MessageQuote.h"
 
 namespace {
 

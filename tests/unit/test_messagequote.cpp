@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "QuotedText.h"
+#include "MessageQuote.h"
 
 namespace {
 
-TEST(QuotedText, ControlCharactersAndBadBytesAreEscaped) {
+TEST(MessageQuote, ControlCharactersAndBadBytesAreEscaped) {
   const struct {
     std::string in, out;
   } cases[] = {
@@ -29,7 +29,7 @@ TEST(QuotedText, ControlCharactersAndBadBytesAreEscaped) {
   for (const auto& k : cases) EXPECT_EQ(Quoted(k.in), k.out) << k.out;
 }
 
-TEST(QuotedText, LongTextIsCutAtSixtyCharactersWithAnEllipsis) {
+TEST(MessageQuote, LongTextIsCutAtSixtyCharactersWithAnEllipsis) {
   EXPECT_EQ(Quoted(std::string(60, 'x')), "'" + std::string(60, 'x') + "'");
   EXPECT_EQ(Quoted(std::string(100000, 'x')), "'" + std::string(57, 'x') + "...'");
   // Characters, not bytes, are counted, and no character or escape is split.

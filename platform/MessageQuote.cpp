@@ -1,4 +1,4 @@
-#include "QuotedText.h"
+#include "MessageQuote.h"
 
 #include <cstdio>
 #include <vector>
