@@ -106,3 +106,8 @@ std::string ColorNameText(int R, int G, int B) {
   constexpr const char* kAlmostEqual = "\xE2\x89\x88 ";  // U+2248 in UTF-8
   return n.Exact ? std::string(n.Name) : kAlmostEqual + std::string(n.Name);
 }
+
+String ColorNameText(TColor c) {
+  const auto v = static_cast<DWORD>(c);
+  return ToString16(ColorNameText(GetRValue(v), GetGValue(v), GetBValue(v)));
+}

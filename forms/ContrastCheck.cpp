@@ -15,18 +15,13 @@ constexpr TLayoutFont kLargeSample{"Tahoma", -24, clWindowText, 0};   // 18 pt: 
 
 TContrastForm* F(TForm* f) { return static_cast<TContrastForm*>(f); }
 
-String DescribeColour(TColor c) {
-  const auto v = static_cast<DWORD>(ColorToRGB(c));
-  return ToString16(ColorNameText(GetRValue(v), GetGValue(v), GetBValue(v)));
-}
-
 void Swatch(TForm* f, TComponent* c) {
   auto* p = static_cast<TPanel*>(c);
   p->SetBevelOuter(TBevelCut::bvLowered);
   // The two colours are read out by name as they change; the sample panel is
   // read through its two texts.
-  if (p == F(f)->ColourSwatch) SetAccessibleSwatch(p, u"Colour", DescribeColour);
-  if (p == F(f)->AgainstSwatch) SetAccessibleSwatch(p, u"Against", DescribeColour);
+  if (p == F(f)->ColourSwatch) SetAccessibleSwatch(p, u"Colour", ColorNameText);
+  if (p == F(f)->AgainstSwatch) SetAccessibleSwatch(p, u"Against", ColorNameText);
 }
 
 void AgainstEdit(TForm* f, TComponent* c) {

@@ -438,7 +438,8 @@ class DrawnInterface : public LayerWidget {
   QString Name() const override {
     if (Swatch()) {
       const TAccessibleExtras* x = ExtrasOf(Control());
-      const TColor c = Control()->Color();
+      // A system colour is told by the value it stands for.
+      const TColor c = ColorToRGB(Control()->Color());
       QString name = (Q(x->SwatchLabel) + u' ' + HtmlText(c)).trimmed();
       if (x->DescribeSwatch) name += QStringLiteral(", ") + Q(x->DescribeSwatch(c));
       return name;
