@@ -1,14 +1,18 @@
 // Start-up: the command line, the application object, its title, and then
-// the main window and the message loop, or a pick with no window.
+// the main window and the message loop, or a pick with no window. What
+// needs no display (help, the version, the contrast, the history and the
+// palettes) is answered before the toolkit starts.
 #include <cstdio>
 #include <string>
 
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Forms.h"
+#include "HistoryCommands.h"
 #include "OstrelMain.h"
 #include "PickCommand.h"
 #include "StandardStreams.h"
+#include "UserStores.h"
 #include "Version.h"
 
 namespace {
@@ -20,6 +24,18 @@ int Answer(const std::string& text) {
   if (why.empty()) return 0;
   std::fprintf(stderr, "velmora: standard output could not be written: %s\n", why.c_str());
   return 1;
+}
+
+// What the history and palette options print: the problems first, one line
+// each, then the text (bytes, for ase) on standard output.
+int Answer(const TCommandAnswer& answer) {
+  for (const std::string& line : answer.Errors) std::fprintf(stderr, "velmora: %s\n", line.c_str());
+  if (answer.Out.empty()) return answer.Status;
+  if (const std::string why = WriteStandardOutput(answer.Out); !why.empty()) {
+    std::fprintf(stderr, "velmora: standard output could not be written: %s\n", why.c_str());
+    return 2;
+  }
+  return answer.Status;
 }
 
 }  // namespace
@@ -34,6 +50,9 @@ int main(int argc, char** argv) {
     case TCommandLine::acHelp: return Answer(UsageText());
     case TCommandLine::acVersion: return Answer("velmora " VELMORA_VERSION "\n");
     case TCommandLine::acContrast: return Answer(ContrastReport(line.ContrastA, line.ContrastB));
+    case TCommandLine::acHistory: return Answer(PrintHistory(line, UserHistory()));
+    case TCommandLine::acExport: return Answer(ExportPalette(line, UserHistory(), UserPalettes()));
+    case TCommandLine::acImport: return Answer(ImportPalette(line, UserPalettes()));
     case TCommandLine::acError:
       std::fprintf(stderr, "velmora: %s; try 'velmora --help'\n", line.Error.c_str());
       return 2;

@@ -10,6 +10,7 @@
 #include "X11Pick.h"
 #include "Session.h"
 #include "StandardStreams.h"
+#include "UserStores.h"
 #include "WinApi.h"
 
 namespace {
@@ -56,6 +57,13 @@ int RunPick(const TCommandLine& Options) {
     status = 2;
   }
   if (outcome.OutOfGamut) std::fprintf(stderr, "velmora: out of gamut: the colour lies outside sRGB and was clamped into it\n");
+  // The pick joins the history whatever became of its text; a history that
+  // cannot be kept says so in a line and leaves the exit status alone.
+  if (Options.History) {
+    THistoryStore& history = UserHistory();
+    history.Add(outcome.Color);
+    for (std::string p; !(p = history.TakeProblem()).empty();) std::fprintf(stderr, "velmora: %s\n", p.c_str());
+  }
   if (Options.Copy) {
     try {
       Clipboard()->Open();

@@ -7,5 +7,6 @@
 // Runs the pick in the application already started and answers the exit
 // status: 0 picked (the text printed, and copied with --copy), 1 cancelled,
 // 2 nothing to pick with, or a colour picked that could not be written or
-// copied (one line on standard error for each failure).
+// copied (one line on standard error for each failure). A colour picked
+// joins the history unless the line says --no-history.
 int RunPick(const TCommandLine& Options);
