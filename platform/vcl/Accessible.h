@@ -11,10 +11,9 @@
 #include "Controls.h"
 
 // A panel that shows a colour and nothing else: read as an image named by the
-// label and the colour's HTML text ("Current colour #3C78B4"), with what
-// `Describe` says of the colour (its RGB value) after a comma when it is
-// given, told again whenever the colour changes.
-void SetAccessibleSwatch(TControl* Control, const String& Label, String (*Describe)(TColor) = nullptr);
+// label and what `Describe` says of the colour, its RGB value ("Current
+// colour" and "#3C78B4, ≈ steelblue"), told again whenever the colour changes.
+void SetAccessibleSwatch(TControl* Control, const String& Label, String (*Describe)(TColor));
 
 // What an assistive technology's press does to a control that has a way of
 // its own to be started from the keyboard, in place of a click (the
