@@ -1,6 +1,5 @@
 // What the tests of the history and palette stores share: a temporary
-// folder of the test's own, removed with everything in it (a folder the
-// test made unreadable too); files written and read back; and a scenario
+// folder of the test's own (TestFolder.h); files written and read back; and a scenario
 // run in a child process that may give up the superuser's right to read
 // and write any file, or mount a small file system of its own, without
 // the test program keeping either.
@@ -24,40 +23,7 @@
 #include <functional>
 #include <string>
 
-class TestFolder {
- public:
-  TestFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/velmora-store-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TestFolder() {
-    if (!path_.empty()) Remove(path_);
-  }
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  // Removes a folder and all it holds, giving each folder back its owner's
-  // rights first (the test may have taken them).
-  static void Remove(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-      ::chmod(path.c_str(), 0700);
-      if (DIR* d = ::opendir(path.c_str())) {
-        while (const dirent* e = ::readdir(d))
-          if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) Remove(path + "/" + e->d_name);
-        ::closedir(d);
-      }
-      ::rmdir(path.c_str());
-    } else {
-      ::unlink(path.c_str());
-    }
-  }
-
- private:
-  std::string path_;
-};
+#include "TestFolder.h"
 
 inline bool WriteFile(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -38,6 +38,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT
+# The installed program keeps its history and palettes in folders of this
+# check's own, never the user's.
+export XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 trap 'exit 143' TERM HUP
 
 echo "-- staged install"

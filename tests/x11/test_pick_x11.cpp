@@ -28,6 +28,7 @@
 #include "ColorText.h"
 #include "FakeClipboardManager.h"
 #include "RootProfiles.h"
+#include "TestFolder.h"
 #include "X11Support.h"
 
 namespace {
@@ -127,6 +128,8 @@ class Probe {
 // One run of `velmora --pick`, started with the pointer where it is.
 class Pick {
  public:
+  // The program's environment, when not the test's own.
+  void SetEnvironment(const QProcessEnvironment& env) { p_.setProcessEnvironment(env); }
   // Starts the program without waiting for anything.
   bool Launch(const QStringList& options) {
     p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
@@ -361,6 +364,69 @@ TEST_F(PickX11, TheCopyGoesToARunningClipboardManager) {
   EXPECT_TRUE(manager.Saved());
   EXPECT_EQ(manager.Text(), "#0AFA80");
   EXPECT_TRUE(Keepers().isEmpty());
+}
+
+// A pick joins the history where the XDG rules put it, unless --no-history;
+// a history that cannot be kept says so in one line and changes neither the
+// pick's text nor its status.
+TEST_F(PickX11, APickJoinsTheHistoryUnlessNoHistory) {
+  TestFolder own;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", QString::fromStdString(own / "home"));
+  env.insert("XDG_STATE_HOME", QString::fromStdString(own / "state"));
+  env.insert("XDG_DATA_HOME", QString::fromStdString(own / "data"));
+  const QString history = QString::fromStdString(own / "state/velmora/history");
+  const auto lines = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList{};
+  };
+  const auto pick = [&](int stripe, const QStringList& args, const QProcessEnvironment& e, std::string* err = nullptr) {
+    MoveTo(kLeft + stripe * kStripe + kStripe / 2, kTop + kHeight / 2);
+    Pick p;
+    p.SetEnvironment(e);
+    if (!p.Start(args)) return std::string("<did not start>");
+    Xdotool({"click", "1"});
+    const int status = p.Finish();
+    if (err) *err = p.Err();
+    else EXPECT_EQ(p.Err().find("velmora:"), std::string::npos) << "nothing to say: " << p.Err();
+    return std::to_string(status) + " " + p.Out();
+  };
+  EXPECT_EQ(pick(0, {}, env), "0 #3C78B4\n");
+  ASSERT_EQ(lines(history).size(), 1);
+  EXPECT_TRUE(lines(history)[0].startsWith("#3C78B4 20")) << lines(history)[0].toStdString();
+  EXPECT_EQ(pick(1, {"--no-history", "--format", "rgb"}, env), "0 200,30,90\n");
+  EXPECT_EQ(lines(history).size(), 1) << "--no-history leaves it out";
+  EXPECT_EQ(pick(1, {"--format", "css-rgb"}, env), "0 rgb(200 30 90)\n");
+  ASSERT_EQ(lines(history).size(), 2);
+  EXPECT_TRUE(lines(history)[0].startsWith("#C81E5A "));
+  QProcess listing;
+  listing.setProcessEnvironment(env);
+  listing.start(VELMORA_BINARY, {"--history"});
+  ASSERT_TRUE(listing.waitForFinished(10000));
+  EXPECT_EQ(listing.exitCode(), 0);
+  EXPECT_EQ(listing.readAllStandardOutput().toStdString(), "#C81E5A\n#3C78B4\n");
+
+  // With no XDG variables, under HOME.
+  QProcessEnvironment homeOnly = env;
+  homeOnly.remove("XDG_STATE_HOME");
+  homeOnly.remove("XDG_DATA_HOME");
+  EXPECT_EQ(pick(2, {}, homeOnly), "0 #0AFA80\n");
+  EXPECT_EQ(lines(QString::fromStdString(own / "home/.local/state/velmora/history")).size(), 1);
+
+  // A history that is a link to another file: the pick as ever, one line about it, the file untouched.
+  ASSERT_TRUE(QFile::remove(history));
+  QFile other(QString::fromStdString(own / "other"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("#123456\n");
+  other.close();
+  ASSERT_TRUE(QFile::link(other.fileName(), history));
+  std::string err;
+  EXPECT_EQ(pick(0, {}, env, &err), "0 #3C78B4\n");
+  const size_t line = err.find("velmora: ");
+  ASSERT_NE(line, std::string::npos) << err;
+  EXPECT_EQ(err.find('\n', line), err.size() - 1) << "one line, the last: " << err;
+  EXPECT_NE(err.find("is a symbolic link, which is not followed"), std::string::npos) << err;
+  EXPECT_EQ(lines(other.fileName()), QStringList{"#123456"});
 }
 
 TEST_F(PickX11, WithoutCopyTheClipboardIsLeftAlone) {
