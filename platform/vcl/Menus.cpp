@@ -10,28 +10,6 @@
 #include "Controls.h"
 #include "ScreenMapping_p.h"
 
-// ---- items ---------------------------------------------------------------------------
-
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
-
-TMenuItem::~TMenuItem() {
-  if (menu_) menu_->Remove(this);
-}
-
-void TMenuItem::SetChecked(bool Checked) {
-  checked_ = Checked;
-  if (!Checked || !radioItem_ || !menu_) return;
-  for (int i = 0; i < menu_->Count(); ++i) {
-    TMenuItem* other = menu_->Items(i);
-    if (other != this && other->radioItem_ && other->groupIndex_ == groupIndex_) other->checked_ = false;
-  }
-}
-
-void TMenuItem::Click() {
-  if (autoCheck_) SetChecked(radioItem_ ? true : !checked_);
-  if (OnClick) OnClick(this);
-}
-
 // ---- the menu ----------------------------------------------------------------------------
 
 struct TPopupMenu::Impl {
@@ -45,6 +23,8 @@ struct TPopupMenu::Impl {
     if (!menu) return;
     menu->hide();
     menu->clear();
+    // The submenus of the last opening go with it.
+    qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     for (QActionGroup* g : groups) delete g;
     groups.clear();
   }
@@ -52,13 +32,26 @@ struct TPopupMenu::Impl {
   void Build() {
     if (!menu) menu = std::make_unique<QMenu>();
     Clear();
+    Fill(menu.get(), items);
+  }
+
+  // One level of items; a submenu is filled the same way, owned by the menu above it.
+  void Fill(QMenu* into, const std::vector<TMenuItem*>& level) {
     std::map<int, QActionGroup*> radioGroups;
-    for (TMenuItem* item : items) {
+    for (TMenuItem* item : level) {
       if (item->IsLine()) {
-        menu->addSeparator();
+        into->addSeparator();
         continue;
       }
-      QAction* a = menu->addAction(QString::fromStdU16String(item->Caption()));
+      if (item->Count() > 0) {
+        QMenu* sub = into->addMenu(QString::fromStdU16String(item->Caption()));
+        sub->setEnabled(item->Enabled());
+        std::vector<TMenuItem*> inside;
+        for (int i = 0; i < item->Count(); ++i) inside.push_back(item->Items(i));
+        Fill(sub, inside);
+        continue;
+      }
+      QAction* a = into->addAction(QString::fromStdU16String(item->Caption()));
       a->setCheckable(item->RadioItem() || item->AutoCheck() || item->Checked());
       a->setChecked(item->Checked());
       a->setEnabled(item->Enabled());
@@ -78,6 +71,57 @@ struct TPopupMenu::Impl {
   }
 };
 
+// ---- items ---------------------------------------------------------------------------
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMenuItem::~TMenuItem() {
+  for (TMenuItem* item : items_) item->parent_ = nullptr;
+  if (parent_) parent_->Remove(this);
+  if (menu_) menu_->Remove(this);
+}
+
+TPopupMenu* TMenuItem::Menu() const {
+  const TMenuItem* top = this;
+  while (top->parent_) top = top->parent_;
+  return top->menu_;
+}
+
+void TMenuItem::Add(TMenuItem* Item) {
+  if (!Item || Item == this || Item->parent_ == this) return;
+  if (Item->parent_) Item->parent_->Remove(Item);
+  if (Item->menu_) Item->menu_->Remove(Item);
+  Item->parent_ = this;
+  items_.push_back(Item);
+}
+
+void TMenuItem::Remove(TMenuItem* Item) {
+  auto it = std::find(items_.begin(), items_.end(), Item);
+  if (it == items_.end()) return;
+  items_.erase(it);
+  Item->parent_ = nullptr;
+  // An open menu must not offer an item that is gone.
+  if (TPopupMenu* menu = Menu()) menu->d_->Clear();
+}
+
+const std::vector<TMenuItem*>* TMenuItem::Siblings() const {
+  if (parent_) return &parent_->items_;
+  return menu_ ? &menu_->d_->items : nullptr;
+}
+
+void TMenuItem::SetChecked(bool Checked) {
+  checked_ = Checked;
+  const std::vector<TMenuItem*>* siblings = Siblings();
+  if (!Checked || !radioItem_ || !siblings) return;
+  for (TMenuItem* other : *siblings)
+    if (other != this && other->radioItem_ && other->groupIndex_ == groupIndex_) other->checked_ = false;
+}
+
+void TMenuItem::Click() {
+  if (autoCheck_) SetChecked(radioItem_ ? true : !checked_);
+  if (OnClick) OnClick(this);
+}
+
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), d_(std::make_unique<Impl>()) {}
 
 TPopupMenu::~TPopupMenu() {
@@ -95,6 +139,7 @@ void TPopupMenu::Detach(TControl* Control) {
 
 void TPopupMenu::Add(TMenuItem* Item) {
   if (!Item || Item->menu_ == this) return;
+  if (Item->parent_) Item->parent_->Remove(Item);
   if (Item->menu_) Item->menu_->Remove(Item);
   Item->menu_ = this;
   d_->items.push_back(Item);

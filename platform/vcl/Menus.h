@@ -1,8 +1,10 @@
 // Pop-up menus: a list of items that opens at a point of the screen; each
-// item is a command, a check mark that toggles, or one of a group of choices.
+// item is a command, a check mark that toggles, one of a group of choices,
+// or a submenu of items of its own.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Classes.h"
 #include "Types.h"
@@ -29,7 +31,14 @@ class TMenuItem : public TComponent {
   // Whether a click checks the item (a radio item) or toggles its check (any other).
   bool AutoCheck() const { return autoCheck_; }
   void SetAutoCheck(bool AutoCheck) { autoCheck_ = AutoCheck; }
-  TPopupMenu* Menu() const { return menu_; }
+  // The menu the item is in, itself or through the items it hangs under.
+  TPopupMenu* Menu() const;
+  // An item with items of its own opens them as a submenu and is no command.
+  void Add(TMenuItem* Item);
+  void Remove(TMenuItem* Item);
+  int Count() const { return static_cast<int>(items_.size()); }
+  TMenuItem* Items(int i) const { return items_.at(static_cast<size_t>(i)); }
+  TMenuItem* Parent() const { return parent_; }
   // A disabled item shows greyed and cannot be chosen (a menu's heading, say).
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool Enabled) { enabled_ = Enabled; }
@@ -40,7 +49,11 @@ class TMenuItem : public TComponent {
 
  private:
   friend class TPopupMenu;
+  // The items beside this one, which share its radio groups.
+  const std::vector<TMenuItem*>* Siblings() const;
   TPopupMenu* menu_ = nullptr;
+  TMenuItem* parent_ = nullptr;
+  std::vector<TMenuItem*> items_;
   String caption_;
   bool checked_ = false;
   bool radioItem_ = false;
@@ -54,7 +67,7 @@ class TPopupMenu : public TComponent {
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;
 
-  // Appends an item; an item belongs to one menu at a time.
+  // Appends an item; an item belongs to one menu, or one submenu, at a time.
   void Add(TMenuItem* Item);
   void Remove(TMenuItem* Item);
   int Count() const;
@@ -71,6 +84,7 @@ class TPopupMenu : public TComponent {
 
  private:
   friend class TControl;
+  friend class TMenuItem;
   // The controls whose pop-up menu this is, unset when it goes.
   void Attach(TControl* Control);
   void Detach(TControl* Control);
