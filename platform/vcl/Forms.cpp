@@ -32,6 +32,11 @@ class FormWidget : public Host<QWidget> {
     if (!visible && isVisible()) activeWhenHidden = isActiveWindow();
     Host<QWidget>::setVisible(visible);
   }
+  bool event(QEvent* e) override {
+    const bool handled = Host<QWidget>::event(e);
+    if (e->type() == QEvent::WindowActivate && form && form->OnActivate) form->OnActivate(form);
+    return handled;
+  }
   void closeEvent(QCloseEvent* e) override {
     if (!form || !form->CloseQuery()) {
       e->ignore();
@@ -192,8 +197,18 @@ void TForm::PlaceOnScreen() {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   }
   FrameCorner corner;
-  if (area.isValid()) corner = [area](QSize outer) { return CentredIn(area, outer); };
-  else corner = [at = QPoint(Left(), Top())](QSize) { return at; };
+  if (position_ == TPosition::poBesideMainForm && Application && Application->MainForm() &&
+      Application->MainForm() != this && WidgetOf(Application->MainForm())->isVisible()) {
+    QPointer<QWidget> main = WidgetOf(Application->MainForm());
+    constexpr int kGap = 8;  // px between the two frames
+    QScreen* s = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    const QRect screen = s ? s->availableGeometry() : QRect();
+    const QRect was = OuterFrame(main);
+    corner = [main, was, screen](QSize outer) { return BesideFrame(main ? OuterFrame(main) : was, screen, outer, kGap); };
+  } else if (area.isValid()) {
+    corner = [area](QSize outer) { return CentredIn(area, outer); };
+  }
+  if (!corner) corner = [at = QPoint(Left(), Top())](QSize) { return at; };
   PlaceByFrame(w, corner, [this](QPoint at) { SetBounds(at.x(), at.y(), Width(), Height()); });
 }
 

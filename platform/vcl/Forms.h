@@ -14,7 +14,9 @@
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = unsigned;
-enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+// poBesideMainForm is the layer's own: a window that works beside the main
+// one (a tool window) stands next to its frame rather than over it.
+enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter, poBesideMainForm };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
@@ -60,6 +62,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
   TNotifyEvent OnShow;
+  // The window has become the active one: the keyboard is here now.
+  TNotifyEvent OnActivate;
 
  protected:
   // Runs the create event; a derived form calls it once its layout is loaded.

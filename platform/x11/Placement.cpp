@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include "WindowManager_p.h"
 
@@ -84,6 +85,18 @@ class FramePlacer : public QObject {
 
 QPoint CentredIn(const QRect& area, QSize outer) {
   return QPoint(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
+QPoint BesideFrame(const QRect& other, const QRect& screen, QSize outer, int gap) {
+  const int right = other.right() + 1 + gap, left = other.left() - gap - outer.width();
+  const int roomRight = screen.right() - other.right(), roomLeft = other.left() - screen.left();
+  int x;
+  if (right + outer.width() <= screen.right() + 1) x = right;
+  else if (left >= screen.left()) x = left;
+  else x = roomRight >= roomLeft ? right : left;
+  x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - outer.width()));
+  const int y = std::clamp(other.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - outer.height()));
+  return QPoint(x, y);
 }
 
 QRect OuterFrame(QWidget* w) { return w->geometry().marginsAdded(CurrentFrame(w->windowHandle())); }

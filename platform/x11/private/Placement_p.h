@@ -19,6 +19,12 @@ using FrameCorner = std::function<QPoint(QSize outer)>;
 // The corner that centres a frame of size `outer` in `area`.
 QPoint CentredIn(const QRect& area, QSize outer);
 
+// The corner that puts a frame of size `outer` beside the frame `other`,
+// `gap` pixels away, their tops level: right of it where the screen has
+// room, else left of it, else on the side with more room; kept inside
+// `screen` all the same.
+QPoint BesideFrame(const QRect& other, const QRect& screen, QSize outer, int gap);
+
 // A top-level window's outer frame as it stands on the screen now.
 QRect OuterFrame(QWidget* w);
 
