@@ -7,6 +7,7 @@
 
 #include "Contrast.h"
 #include "Accessible_p.h"
+#include "ClassicStyle_p.h"
 #include "Controls_p.h"
 #include "Fonts_p.h"
 #include "Menus.h"
@@ -183,11 +184,14 @@ namespace {
 // Each text role is worked out over the role the toolkit draws it on:
 // captions over the window (the parent's background), edit text and check
 // marks over the base (the control's own colour), button captions over the
-// desktop's button face.
+// desktop's button face. A disabled control keeps the desktop's own
+// disabled colours, so it still looks disabled.
 void SetTextRoles(QPalette& pal, TColor overWindow, TColor overBase, TColor overButton) {
-  pal.setColor(QPalette::WindowText, ToQColor(overWindow));
-  pal.setColor(QPalette::Text, ToQColor(overBase));
-  pal.setColor(QPalette::ButtonText, ToQColor(overButton));
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(g, QPalette::WindowText, ToQColor(overWindow));
+    pal.setColor(g, QPalette::Text, ToQColor(overBase));
+    pal.setColor(g, QPalette::ButtonText, ToQColor(overButton));
+  }
 }
 }  // namespace
 
@@ -444,6 +448,8 @@ bool TWinControl::Focused() const {
   QWidget* w = ControlAccess::FocusWidget(this);
   return w && w->hasFocus();
 }
+
+bool TWinControl::ShowsFocus() const { return ShowsKeyboardFocus(ControlAccess::FocusWidget(this)); }
 
 void TWinControl::HandleNeeded() {
   if (handleAllocated_) return;

@@ -214,6 +214,10 @@ class TWinControl : public TControl {
   virtual bool CanFocus() const;
   virtual void SetFocus();
   bool Focused() const;
+  // Whether a control that draws its own face shows its focus now: it has
+  // the focus, and the keyboard has moved the focus in its window (the focus
+  // a window starts with, or a click gives, shows nothing).
+  bool ShowsFocus() const;
 
   // The style bits the control's window was last created with.
   DWORD WindowStyle() const { return style_; }
