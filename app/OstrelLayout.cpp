@@ -117,6 +117,14 @@ void Swatch(TForm* f, TComponent* c) {
   SetAccessibleSwatch(p, u"Current colour", SwatchText);
 }
 
+void RecentColours(TForm* f, TComponent* c) {
+  auto* strip = static_cast<TColorStrip*>(c);
+  TMainForm* m = M(f);
+  strip->SetItemWord(u"Recent colour");
+  strip->OnPick = [m](TObject* s) { m->RecentStripPick(s); };
+  strip->SetVisible(false);  // until the history has a colour
+}
+
 void SamplingTimer(TForm* f, TComponent* c) {
   auto* t = static_cast<TTimer*>(c);
   t->SetEnabled(false);
@@ -171,10 +179,13 @@ const TLayoutRow kRows[] = {
     {LAYOUT_FIELD(TRadioGroup, RadioGroup1), nullptr, 81, 4, 105, 174, u" String Form ", &kTahoma, kNoColor, 0, 4,
      StringForms},
     {LAYOUT_FIELD(TPanel, ConPanel), nullptr, 0, 184, 469, 33, nullptr, nullptr, kWindowColor, 0, 21, BottomStrip},
-    {LAYOUT_FIELD(TLinkLabel, Label2), "ConPanel", 361, 9, 100, 13, u"About Velmora...", &kTahomaLink, kNoColor, 0, 1,
+    {LAYOUT_FIELD(TLinkLabel, Label2), "ConPanel", 361, 9, 100, 13, u"About Velmora...", &kTahomaLink, kNoColor, 0, 2,
      AboutLink},
     {LAYOUT_FIELD(TCheckBox, CheckBox1), "ConPanel", 8, 8, 113, 17, u"Close on selection", &kTahomaNavy, kNoColor, 0, 0,
      nullptr},
+    // Twelve swatches in the middle between the check box (ending at 121) and the link (from 361).
+    {LAYOUT_FIELD(TColorStrip, RecentStrip), "ConPanel", 132, 6, StripWidthFor(12), StripHeight(), u"Recent colours",
+     nullptr, kNoColor, 0, 1, RecentColours},
     {LAYOUT_FIELD(TButton, ColorBtn2), nullptr, 8, 96, 64, 38, u"Color Dialog 2", &kTahoma, kNoColor, 0, 2,
      ClickTo<&TMainForm::ColorBtn2Click>},
     {LAYOUT_FIELD(TMCColorDialog, MCColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},

@@ -6,7 +6,9 @@
 #include "ContrastCheck.h"
 #include "DelphiColors.h"
 #include "Dialogs.h"
+#include "PaletteCommands.h"
 #include "U_about.h"
+#include "UserStores.h"
 #include "Version.h"
 
 #include <algorithm>
@@ -25,7 +27,10 @@ int TagOf(TObject* Sender) {
 }
 }  // namespace
 
-TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
+TMainForm::TMainForm(TComponent* AOwner) : TMainForm(AOwner, UserHistory(), UserPalettes()) {}
+
+TMainForm::TMainForm(TComponent* AOwner, THistoryStore& History, TPaletteStore& Palettes)
+    : TForm(AOwner), history_(&History), palettes_(&Palettes) {
   SetName("MainForm");
   SetText(u" Velmora   v." VELMORA_SHORT_VERSION);
   SetBorderStyle(TFormBorderStyle::bsSingle);
@@ -53,6 +58,15 @@ void TMainForm::FormCreate(TObject*) {
   Image1->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Image1KeyDown(s, k, sh); };
   // A screen reader's press is the keyboard's Enter: the aim the arrows move.
   SetAccessiblePress(Image1, [this] { Eyedropper->AimFromKeyboard(); });
+  CreateRecentMenu();
+  // A hundred colours are a few kilobytes: read now, the strip shows with the
+  // window's first paint rather than a moment after it.
+  ShowRecent();
+  // Another program (`velmora --pick` from a key binding) may have added
+  // colours while this window was in the background.
+  OnActivate = [this](TObject*) {
+    if (History().Refresh()) StoresChanged();
+  };
 }
 
 // Every colour the eyedropper finds comes in the one way, through the channels.
@@ -60,7 +74,10 @@ void TMainForm::CreateEyedropper() {
   Eyedropper = new TEyedropper(this, Image1, Timer1);
   Eyedropper->OnCurrentColour = [this] { return ColorPanel->Color(); };
   Eyedropper->OnColour = [this](TColor c) { WriteChannels(c); };
-  Eyedropper->OnPicked = [this](TColor c) { WriteChannels(c); };
+  Eyedropper->OnPicked = [this](TColor c) {
+    WriteChannels(c);
+    Remember(c);
+  };
   Eyedropper->OnContrastWanted = [this] { ContrastItemClick(this); };
 }
 
@@ -81,6 +98,35 @@ void TMainForm::CreateCopyAsMenu() {
     CopyAsMenu->Add(item);
   }
   ColorPickBtn->SetPopupMenu(CopyAsMenu);
+}
+
+void TMainForm::CreateRecentMenu() {
+  RecentMenu = new TPopupMenu(this);
+  const auto add = [this](const char16_t* caption) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(caption);
+    RecentMenu->Add(item);
+    return item;
+  };
+  const auto chosen = [this] { return RecentStrip->ItemColor(RecentStrip->MenuIndex()); };
+  RecentCopyAsItem = add(u"Copy as");
+  FillCopyAsItems(RecentCopyAsItem, [this, chosen](TColorForm f) { CopyColour(RecentStrip, chosen(), f); });
+  RecentAddToPaletteItem = add(u"Add to palette");
+  RecentRemoveItem = add(u"Remove");
+  RecentRemoveItem->OnClick = [this, chosen](TObject*) {
+    History().Remove(chosen());
+    StoresChanged();
+  };
+  add(u"-");
+  RecentHistoryItem = add(u"History and palettes...");
+  RecentHistoryItem->OnClick = [this](TObject* s) { HistoryItemClick(s); };
+  // The palettes as they are now, each time the menu opens.
+  RecentMenu->OnPopup = [this, chosen](TObject*) {
+    FillAddToPaletteItems(RecentAddToPaletteItem, Palettes(), [this, chosen](const std::string& name) {
+      if (!AddColorToPalette(Palettes(), name, chosen()).empty()) StoresChanged();
+    });
+  };
+  RecentStrip->SetPopupMenu(RecentMenu);
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
@@ -169,7 +215,56 @@ void TMainForm::ContrastPickAgainst(TObject*) {
   if (!ContrastForm) return;
   Eyedropper->PickFor(ContrastForm, [this](TColor c) {
     if (ContrastForm) ContrastForm->SetAgainst(c);
+    Remember(c);
   });
+}
+
+// ---- the recent colours and the history window ------------------------------------
+
+void TMainForm::Remember(TColor Color) {
+  History().Add(static_cast<TColor>(static_cast<DWORD>(ColorToRGB(Color)) & 0xFFFFFF));
+  StoresChanged();
+}
+
+void TMainForm::StoresChanged() {
+  ShowRecent();
+  if (HistoryForm) HistoryForm->Reload();
+  TellStoreProblems();
+}
+
+void TMainForm::ShowRecent() {
+  std::vector<TColor> colours;
+  for (const THistoryEntry& e : History().Entries()) colours.push_back(e.Color);
+  RecentStrip->SetColors(colours);
+  RecentStrip->SetVisible(!colours.empty());
+}
+
+// Said in a box that does not wait, so a pick or a copy goes on; each
+// problem once a run, however often it comes back.
+void TMainForm::TellStoreProblems() {
+  for (const std::string& problem : {History().TakeProblem(), Palettes().TakeProblem()})
+    if (!problem.empty()) ShowNotice(Sentence(problem), TMsgDlgType::mtWarning);
+}
+
+void TMainForm::RecentStripPick(TObject*) {
+  const int i = RecentStrip->ItemIndex();
+  if (i >= 0) WriteChannels(RecentStrip->ItemColor(i));
+}
+
+void TMainForm::HistoryItemClick(TObject*) {
+  if (!HistoryForm) {
+    HistoryForm = new THistoryForm(this, History(), Palettes());
+    HistoryForm->OnCurrentColour = [this] { return CurrentColour(); };
+    HistoryForm->OnColourChosen = [this](TColor c) { WriteChannels(c); };
+    HistoryForm->OnCopyWanted = [this](TColor c, TColorForm f) { CopyColour(HistoryForm, c, f); };
+    HistoryForm->OnStoresChanged = [this](TObject*) {
+      ShowRecent();
+      TellStoreProblems();
+    };
+  } else {
+    HistoryForm->Reload();
+  }
+  HistoryForm->Show();
 }
 
 // ---- clipboard -------------------------------------------------------------------
@@ -189,18 +284,24 @@ void TMainForm::ColorPickBtnClick(TObject* Sender) {
     case 5: text = EditR->Text() + u"," + EditG->Text() + u"," + EditB->Text(); break;
     default: break;
   }
-  CopyText(Sender, text);
+  CopyText(Sender, text, CurrentColour());
 }
 
 void TMainForm::CopyAsClick(TObject* Sender) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item) return;
-  const auto swatch = static_cast<DWORD>(ColorPanel->Color());
-  CopyText(Sender, ColorFormText(static_cast<TColorForm>(item->Tag()), GetRValue(swatch), GetGValue(swatch),
-                                 GetBValue(swatch)));
+  CopyColour(Sender, ColorPanel->Color(), static_cast<TColorForm>(item->Tag()));
 }
 
-void TMainForm::CopyText(TObject* Sender, const String& text) {
+void TMainForm::CopyColour(TObject* Sender, TColor Colour, TColorForm Form) {
+  const auto c = static_cast<DWORD>(Colour);
+  CopyText(Sender, ColorFormText(Form, GetRValue(c), GetGValue(c), GetBValue(c)), Colour);
+}
+
+TColor TMainForm::CurrentColour() const { return RGB(TrackR->Position(), TrackG->Position(), TrackB->Position()); }
+
+// A copy that reached the clipboard joins the history before the window may close.
+void TMainForm::CopyText(TObject* Sender, const String& text, TColor Colour) {
   try {
     Clipboard()->Open();
     try {
@@ -210,6 +311,7 @@ void TMainForm::CopyText(TObject* Sender, const String& text) {
       throw;
     }
     Clipboard()->Close();
+    Remember(Colour);
   } catch (const std::exception&) {
     ClipboardErrorHandler(Sender);
   }
@@ -251,14 +353,17 @@ void TMainForm::ColorPanelClick(TObject*) {
 }
 
 // Neither dialog is preset: each opens on the colour last confirmed in it.
+// A colour confirmed in either dialog is one the user settled on.
 void TMainForm::ColorBtn1Click(TObject*) {
   if (!ColorDialog1->Execute()) return;
   WriteChannels(ColorDialog1->Color());
+  Remember(CurrentColour());
 }
 
 void TMainForm::ColorBtn2Click(TObject*) {
   if (!MCColorDialog1->Execute()) return;
   WriteChannels(MCColorDialog1->Color());
+  Remember(CurrentColour());
 }
 
 // ---- secondary windows --------------------------------------------------------------

@@ -1,15 +1,21 @@
 // The main window: three channel rows, the swatch and its output texts, the
 // eyedropper (its work in Eyedropper.h), the string forms and the buttons
-// that open the other windows. Its stored layout is in OstrelLayout.cpp.
+// that open the other windows, and the recent colours in the bottom strip.
+// Its stored layout is in OstrelLayout.cpp.
 #pragma once
 
+#include "ColorStrip.h"
+#include "ColorText.h"
 #include "ComCtrls.h"
 #include "ContrastCheck.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Eyedropper.h"
 #include "Forms.h"
+#include "HistoryForm.h"
+#include "HistoryStore.h"
 #include "MCColorDialog.h"
+#include "PaletteStore.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "ThinTrackBar.h"
@@ -19,7 +25,10 @@ constexpr TColor kWindowColor = 0xF2F2F2;
 
 class TMainForm : public TForm {
  public:
+  // The window remembers colours in the user's own history and palettes (UserStores.h) ...
   explicit TMainForm(TComponent* AOwner);
+  // ... or in these, which outlive it (a test's own folders).
+  TMainForm(TComponent* AOwner, THistoryStore& History, TPaletteStore& Palettes);
 
   // Components of the stored layout, one field each.
   TThinTrackBar* TrackR = nullptr;
@@ -59,11 +68,22 @@ class TMainForm : public TForm {
   TImage* Image1 = nullptr;
   TTimer* Timer1 = nullptr;
   TButton* DelphiColorsBtn = nullptr;
+  // The recent colours, newest first, in the bottom strip's free middle;
+  // hidden while the history is empty, so the window is as it always was.
+  TColorStrip* RecentStrip = nullptr;
   // The eyedropper's press, drag, keyboard aim, still image and menu.
   TEyedropper* Eyedropper = nullptr;
   TContrastForm* ContrastForm = nullptr;  // made at its first opening
   // The copy button's context menu: "Copy as", one item per colour form.
   TPopupMenu* CopyAsMenu = nullptr;
+  // A recent colour's menu: "Copy as", "Add to palette", "Remove", "History and palettes...".
+  TPopupMenu* RecentMenu = nullptr;
+  TMenuItem* RecentCopyAsItem = nullptr;
+  TMenuItem* RecentAddToPaletteItem = nullptr;
+  TMenuItem* RecentRemoveItem = nullptr;
+  TMenuItem* RecentHistoryItem = nullptr;
+  // The "History and palettes" window, made at its first opening.
+  THistoryForm* HistoryForm = nullptr;
 
   // The scratch strip every gradient bar is stretched from.
   TBitmap* BoxBuf = nullptr;
@@ -92,6 +112,20 @@ class TMainForm : public TForm {
   // The contrast check from the eyedropper's menu, and its second colour from the screen.
   void ContrastItemClick(TObject* Sender);
   void ContrastPickAgainst(TObject* Sender);
+  // A recent colour clicked: it becomes the colour, through the channels.
+  void RecentStripPick(TObject* Sender);
+  // Opens the "History and palettes" window beside this one, or brings it forward.
+  void HistoryItemClick(TObject* Sender);
+
+  // Where the window remembers colours.
+  THistoryStore& History() { return *history_; }
+  TPaletteStore& Palettes() { return *palettes_; }
+  // A colour the user settled on (a pick, a dialog's OK, a copy) joins the history.
+  void Remember(TColor Color);
+  // The history or a palette has changed: the strip and the history window
+  // show it, and a problem with the files not told before in this run is.
+  void StoresChanged();
+  TColor CurrentColour() const;
 
   // Draws gradient bar 1 (red), 2 (green) or 3 (blue); any other number draws nothing.
   void DrawGrad(int BoxNum);
@@ -103,9 +137,18 @@ class TMainForm : public TForm {
   void WriteChannels(TColor Color);
   void CreateEyedropper();
   void CreateCopyAsMenu();
-  // Puts the text on the clipboard (an error box when it cannot), then closes
-  // the window when "Close on selection" is checked.
-  void CopyText(TObject* Sender, const String& Text);
+  void CreateRecentMenu();
+  // Puts the text of Colour on the clipboard (an error box when it cannot),
+  // remembers Colour, then closes the window when "Close on selection" is checked.
+  void CopyText(TObject* Sender, const String& Text, TColor Colour);
+  void CopyColour(TObject* Sender, TColor Colour, TColorForm Form);
+  // The strip shows the history's newest colours, and only while it has some.
+  void ShowRecent();
+  // A problem with the history's or the palettes' files, said once a run.
+  void TellStoreProblems();
+
+  THistoryStore* history_;
+  TPaletteStore* palettes_;
 };
 
 extern TMainForm* MainForm;

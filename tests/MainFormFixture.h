@@ -3,9 +3,27 @@
 // shows it, and closed and freed after each test.
 #pragma once
 
+#include <deque>
 #include <memory>
 
+#include "HistoryStore.h"
 #include "OstrelMain.h"
+#include "PaletteStore.h"
+#include "TestFolder.h"
+
+// The history and palettes of one window, in folders of its own: every
+// window starts with an empty history, whatever an earlier test of the run
+// copied or picked. They last to the end of the run (a window may outlive
+// its test's fixture), and go with their folders then.
+struct WindowStores {
+  TestFolder folder{"velmora-window"};
+  THistoryStore history{TXdgFolder{folder / "state/velmora", {}}};
+  TPaletteStore palettes{TXdgFolder{folder / "data/velmora/palettes", {}}};
+};
+inline WindowStores& FreshWindowStores() {
+  static std::deque<WindowStores> all;
+  return all.emplace_back();
+}
 
 // Whether the window is also the application's main form: modal windows and
 // message boxes then stand over it and the eyedropper captures the mouse
@@ -13,7 +31,8 @@
 enum class MainFormRole { Window, ApplicationMain };
 
 inline std::unique_ptr<TMainForm> OpenMainForm(MainFormRole role = MainFormRole::Window) {
-  auto form = std::make_unique<TMainForm>(nullptr);
+  WindowStores& stores = FreshWindowStores();
+  auto form = std::make_unique<TMainForm>(nullptr, stores.history, stores.palettes);
   if (role == MainFormRole::ApplicationMain) Application->SetMainForm(form.get());
   form->Show();
   Application->ProcessMessages();
