@@ -85,7 +85,7 @@ std::string UsageText() {
          "                      and its five verdicts, and exit\n"
          "      --history       print the colours picked and copied, newest first, one\n"
          "                      a line in the form --format names, and exit\n"
-         "      --export=NAME   write the palette NAME (or the history: 'history') on\n"
+         "      --export=NAME   write the palette NAME, or with 'history' the history, on\n"
          "                      standard output in the format --as names, and exit\n"
          "      --as=FORMAT     gpl (GIMP's palette; the default), css (custom\n"
          "                      properties in :root), json or ase (Adobe swatch exchange)\n"

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ColorNames.h"
+#include "PaletteFileName.h"
 #include "Utf8Text.h"
 
 std::string PaletteColorName(const TPaletteColor& c) {
@@ -25,6 +26,7 @@ std::string PaletteNameProblem(std::string_view name) {
   if (HasControlCharacter(name, false)) return "the name holds a control character";
   if (TrimmedText(name).size() != name.size()) return "the name begins or ends with a space";
   if (name.size() > kLongestName) return "the name is longer than " + std::to_string(kLongestName) + " bytes";
+  if (PaletteFileName(name).size() > kLongestFileName) return "the name is too long for a file's name";
   if (name == kHistoryName) return "'history' is the history's own name";
   return {};
 }

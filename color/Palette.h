@@ -26,14 +26,17 @@ struct TPalette {
 
 // What `velmora --export` takes for the history, so no palette may be called so.
 constexpr const char* kHistoryName = "history";
-// The longest name of a palette or a colour, in bytes of UTF-8.
+// The longest name of a palette or a colour, in bytes of UTF-8; and of a
+// palette's file (the system takes 255).
 constexpr std::size_t kLongestName = 200;
+constexpr std::size_t kLongestFileName = 255;
 
 // The colour's own name, or else its nearest CSS name ("steelblue").
 std::string PaletteColorName(const TPaletteColor& Color);
 // Why a palette cannot have this name (one short phrase), or empty when it
 // can: a name is UTF-8 text of one line, not empty, with no space at either
-// end, no longer than kLongestName, and not "history".
+// end, no longer than kLongestName, short enough for its file's name
+// (PaletteFileName.h) to be a name the system takes, and not "history".
 std::string PaletteNameProblem(std::string_view Name);
 // The same for a colour's name, which may also be empty.
 std::string ColorNameProblem(std::string_view Name);

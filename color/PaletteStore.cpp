@@ -186,6 +186,8 @@ std::string TPaletteStore::Import(const TPalette& palette, const std::string& wa
     base += !ok || cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) ? std::string(" ") : wanted.substr(start, at - start);
   }
   base = std::string(TrimmedText(Utf8Prefix(base, kLongestName - 8)));  // room for " (9999)"
+  while (!base.empty() && PaletteFileName(base + " (9999)").size() > kLongestFileName)
+    base = std::string(TrimmedText(Utf8Prefix(base, base.size() - 1)));
   if (base.empty()) base = "Imported palette";
   TLocked locked(*this);
   if (!locked.Open(problem)) return {};

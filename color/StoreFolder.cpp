@@ -42,11 +42,12 @@ int WriteAll(int fd, std::string_view bytes) {
 
 // A name for the new file no other writer will pick: this process's id, a
 // count and the clock, behind a dot so that the palettes' listing and the
-// design tools reading the folder pass over it.
-std::string TemporaryName(const std::string& name) {
+// design tools reading the folder pass over it. Not the file's own name:
+// that may already be as long as a name can be.
+std::string TemporaryName() {
   static std::atomic<unsigned> count{0};
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  return "." + name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(count++) + "-" +
+  return ".new-" + std::to_string(::getpid()) + "-" + std::to_string(count++) + "-" +
          std::to_string(static_cast<unsigned long long>(now) % 1000000007ull);
 }
 
@@ -159,7 +160,7 @@ std::string TStoreFolder::Write(const std::string& name, std::string_view bytes)
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = TemporaryName(name);
+    temporary = TemporaryName();
     fd = ::openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return ErrorText(errno);
   }

@@ -488,6 +488,7 @@ TEST(PaletteNames, WhatAPaletteAndAColourMayBeCalled) {
       {"\xFF", "the name is not UTF-8 text"},
       {std::string(201, 'a'), "the name is longer than 200 bytes"},
       {"history", "'history' is the history's own name"},
+      {std::string(86, '/'), "the name is too long for a file's name"},  // %2F three times over: 258 bytes with .gpl
   };
   for (const Case& c : cases) EXPECT_EQ(PaletteNameProblem(c.name), c.problem) << c.name;
   EXPECT_EQ(ColorNameProblem(""), "");

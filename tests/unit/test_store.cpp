@@ -637,6 +637,11 @@ TEST(PaletteStore, AnImportTakesAFreeNameOfItsOwn) {
   EXPECT_EQ(store.Import(tango, "  ", problem), "Imported palette");
   EXPECT_EQ(store.Import(tango, "a\x1B[31mb", problem), "a [31mb");
   EXPECT_EQ(store.Import(tango, std::string(300, 'x'), problem), std::string(192, 'x'));
+  // A name that would make too long a file's name is cut until the file's name fits.
+  const std::string slashes = store.Import(tango, std::string(150, '/'), problem);
+  EXPECT_EQ(slashes, std::string(81, '/')) << problem;
+  TPalette cut;
+  EXPECT_TRUE(store.Load(slashes, cut, problem)) << problem;
   TPalette back;
   ASSERT_TRUE(store.Load("Tango (2)", back, problem));
   EXPECT_EQ(back.Colors, tango.Colors);
