@@ -36,6 +36,17 @@ size_t Placeholder(std::string_view rest, int r, int g, int b, std::string& out)
   return 0;
 }
 
+// The bytes of the character at the start of `s`: a whole UTF-8 sequence, or
+// one byte where none starts (the quoting escapes it).
+size_t CharacterLength(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  const size_t n = lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (n > s.size()) return 1;
+  for (size_t i = 1; i < n; ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
 }  // namespace
 
 bool IsColorTemplate(std::string_view Text) { return Text.find('%') != std::string_view::npos; }
@@ -46,10 +57,11 @@ bool CheckColorTemplate(std::string_view Template, std::string& Problem) {
     std::string filled;
     const size_t n = Placeholder(Template.substr(i + 1), 0, 0, 0, filled);
     if (n == 0) {
-      // The character is outside input: quoted with its escapes where it is no
-      // plain printable one.
-      Problem = i + 1 < Template.size() ? "unknown placeholder " + Quoted(Template.substr(i, 2))
-                                        : "a % with nothing after it";
+      // The character is outside input: quoted whole, with its escapes where
+      // it is no plain printable one.
+      Problem = i + 1 < Template.size()
+                    ? "unknown placeholder " + Quoted(Template.substr(i, 1 + CharacterLength(Template.substr(i + 1))))
+                    : "a % with nothing after it";
       return false;
     }
     i += n;
