@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "DisplayCheck.h"
 #include "ScreenCapture_p.h"
+#include "StderrCapture.h"
 
 namespace {
 
@@ -77,6 +79,19 @@ TEST(GrimPpm, EveryOtherHeaderOrSizeIsRefused) {
       {"65535 x 65535 with a few bytes", Ppm("P6\n65535 65535\n255\n", 12)},
   };
   for (const auto& k : cases) EXPECT_TRUE(FromPpm(k.data).isNull()) << k.name;
+}
+
+// What the toolkit writes once started (a decoder's warning about a file,
+// say) reaches the terminal escaped.
+TEST(ToolkitMessages, AreQuotedOnceTheToolkitHasStarted) {
+  ExitQuietlyIfTheToolkitCannotStart();
+  ToolkitStarted();
+  StderrCapture err;
+  qWarning("iTXt: \x1b[7mreversed\xe2\x80\xae txt.exe\nvelmora: a forged line");
+  const std::string text = err.Text();
+  EXPECT_NE(text.find("iTXt: \\e[7mreversed\\u202E txt.exe\\nvelmora: a forged line"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  qInstallMessageHandler(nullptr);
 }
 
 }  // namespace
