@@ -8,11 +8,12 @@
 
 #include "ColorTemplate.h"
 #include "FuzzOracle.h"
+#include "MessageQuote.h"
 
 namespace {
 
 // The header's placeholders, longest first, each with what it is for one colour.
-std::string Expected(std::string_view t, int r, int g, int b, bool& known) {
+std::string Expected(std::string_view t, int r, int g, int b, bool& known, size_t* unknownAt = nullptr) {
   const int channel[] = {r, g, b};
   const char* names = "rgb";
   std::string out;
@@ -44,6 +45,7 @@ std::string Expected(std::string_view t, int r, int g, int b, bool& known) {
       if (rest.substr(0, 1) == std::string{names[k]}) std::snprintf(text, sizeof text, "%d", channel[k]), used = 1;
     if (used == 0) {
       known = false;
+      if (unknownAt) *unknownAt = i;
       return out;
     }
     out += text;
@@ -59,15 +61,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string problem;
   const bool accepted = CheckColorTemplate(t, problem);
   bool known = false;
+  size_t unknownAt = 0;
   const int colours[][3] = {{60, 120, 180}, {0, 0, 0}, {255, 255, 255}, {7, 128, 254}};
-  Expected(t, 0, 0, 0, known);
+  Expected(t, 0, 0, 0, known, &unknownAt);
   fuzz::Check(accepted == known, accepted ? "a template with an unknown placeholder was accepted"
                                           : "a template of known placeholders was refused", t);
   if (!accepted) {
     // The placeholder in quotes (a quote is at most 62 characters) or the lone %.
     fuzz::CheckMessage(problem, 100, "the template's problem");
-    fuzz::Check(problem.rfind("unknown placeholder '%", 0) == 0 || problem == "a % with nothing after it",
-                "the template's problem names no placeholder", problem);
+    if (unknownAt + 1 == t.size()) {
+      fuzz::Check(problem == "a % with nothing after it", "a lone % at the end is not said to be one", problem);
+    } else {
+      // The placeholder is named by its whole character: the longest
+      // well-formed UTF-8 sequence of up to four bytes after the %, else one byte.
+      size_t length = 1;
+      std::u32string cps;
+      for (size_t n = 4; n > 1; --n)
+        if (unknownAt + 1 + n <= t.size() && fuzz::Decode(t.substr(unknownAt + 1, n), cps) && cps.size() == 1) {
+          length = n;
+          break;
+        }
+      fuzz::Check(problem == "unknown placeholder " + Quoted(t.substr(unknownAt, 1 + length)),
+                  "the unknown placeholder is not named whole", problem);
+    }
   }
   for (const auto& c : colours) {
     const std::string filled = FillColorTemplate(t, c[0], c[1], c[2]);

@@ -172,6 +172,10 @@ def main():
         write("corpus/css_colour", "%02d.txt" % i, text)
     for i, text in enumerate(TEMPLATES):
         write("corpus/template", "%02d.txt" % i, text)
+    # Found by the template harness: an overlong lead byte after the % was
+    # named with its continuation byte, as if the two were one character.
+    write("regressions/template", "overlong-after-percent.txt", b"%\xc1\x8c")
+    write("regressions/template", "e-acute-after-percent.txt", "%\u00e9")
     for i, args in enumerate(COMMAND_LINES):
         write("corpus/command_line", "%02d.args" % i, "\0".join(args))
     for i, data in enumerate(QUOTES):

@@ -224,6 +224,8 @@ TEST(Templates, AnUnknownPlaceholderIsNamed) {
       {"%\xc3", "unknown placeholder '%\\xC3'"},
       {"%\xc3r", "unknown placeholder '%\\xC3'"},
       {"%\xff\xa9", "unknown placeholder '%\\xFF'"},
+      {"%\xc1\x8c", "unknown placeholder '%\\xC1'"},          // overlong: no character
+      {"%\xed\xa0\x80", "unknown placeholder '%\\xED'"},     // a surrogate: no character
   };
   for (const Case& c : cases) {
     std::string problem;
