@@ -10,6 +10,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,32 @@ TEST_F(Locales, EveryNumberReadAndWrittenIsTheCLocalesInEachLocale) {
     ASSERT_EQ(here.size(), c.size());
     for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(here[i], c[i]);
     std::setlocale(LC_ALL, "C");
+  }
+}
+
+// The manual's example of every form ("For red 60, green 120, blue 180:"
+// then ".B name" and the text on the line after) is what the program writes
+// in each locale.
+TEST_F(Locales, TheManualsExamplesOfTheFormsAreWhatTheProgramWrites) {
+  std::ifstream manual(VELMORA_MANUAL, std::ios::binary);
+  ASSERT_TRUE(manual) << VELMORA_MANUAL;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(manual, line);) lines.push_back(line);
+  size_t at = 0;
+  while (at < lines.size() && lines[at] != "For red 60, green 120, blue 180:") ++at;
+  ASSERT_LT(at, lines.size()) << "the manual's examples of the forms";
+  for (const char* name : {"C", kLocales[0], kLocales[1], kLocales[2]}) {
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name;
+    for (size_t f = 0; f < kColorForms.size(); ++f) {
+      std::string want = ".B ";
+      for (const char* c = kColorForms[f].Name; *c; ++c) want += *c == '-' ? std::string("\\-") : std::string(1, *c);
+      const size_t i = at + 1 + 2 * f;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(lines[i], want) << name;
+      std::string example = lines[i + 1];
+      example.pop_back();  // the comma after each, the full stop after the last
+      EXPECT_EQ(example, ToUtf8(ColorFormText(kColorForms[f].Form, 60, 120, 180))) << name << " " << kColorForms[f].Name;
+    }
   }
 }
 
