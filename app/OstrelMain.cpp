@@ -239,11 +239,16 @@ void TMainForm::ShowRecent() {
   RecentStrip->SetVisible(!colours.empty());
 }
 
-// Said in a box that does not wait, so a pick or a copy goes on; each
-// problem once a run, however often it comes back.
+// Said in a box that does not wait, so a pick or a copy goes on; once a run
+// for each store, as one broken folder can be put several ways (it cannot
+// be read, then it cannot be made) and a second box would say nothing new.
 void TMainForm::TellStoreProblems() {
-  for (const std::string& problem : {History().TakeProblem(), Palettes().TakeProblem()})
-    if (!problem.empty()) ShowNotice(Sentence(problem), TMsgDlgType::mtWarning);
+  const std::string history = History().TakeProblem(), palettes = Palettes().TakeProblem();
+  for (auto [problem, told] : {std::pair{&history, &historyProblemTold_}, std::pair{&palettes, &palettesProblemTold_}}) {
+    if (problem->empty() || *told) continue;
+    *told = true;
+    ShowNotice(Sentence(*problem), TMsgDlgType::mtWarning);
+  }
 }
 
 void TMainForm::RecentStripPick(TObject*) {

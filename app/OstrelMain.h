@@ -149,6 +149,7 @@ class TMainForm : public TForm {
 
   THistoryStore* history_;
   TPaletteStore* palettes_;
+  bool historyProblemTold_ = false, palettesProblemTold_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -40,8 +40,9 @@ std::string WriteExportFile(const std::string& Path, std::string_view Bytes) {
   Descriptor dir;
   dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir.fd < 0) return ErrorText(errno);
-  // Hidden beside the file while it is written, so no other program takes it for the export.
-  std::string temporary = folder + "/." + name + ".XXXXXX";
+  // Hidden beside the file while it is written, so no other program takes it
+  // for the export; short, so that any name a file can have can be written.
+  std::string temporary = folder + "/.velmora-export-XXXXXX";
   Descriptor file;
   file.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (file.fd < 0) return ErrorText(errno);

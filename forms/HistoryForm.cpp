@@ -142,7 +142,7 @@ THistoryForm::THistoryForm(TComponent* AOwner, THistoryStore& History, TPaletteS
   SetBorderIcons(biSystemMenu | biMinimize);
   SetClientSize(392, 355);
   Font()->Set("MS Sans Serif", -11, clWindowText, 0);
-  SetPosition(TPosition::poBesideMainForm);
+  SetPosition(TPosition::poBesideOwnerForm);
   LoadLayout(this, kRows, std::size(kRows));
   CreateMenus();
   ImportDialog = new TOpenDialog(this);
@@ -205,11 +205,11 @@ void THistoryForm::CreateMenus() {
 // ---- what the window shows -------------------------------------------------------------
 
 void THistoryForm::Reload() {
+  const std::string shown = PaletteShown();
   names_ = palettes_.Names();
   std::vector<TListBoxItem> lists;
   lists.push_back({u"Recent colours", clNone, u"Recent colours, the history"});
   for (const std::string& n : names_) lists.push_back({ToText(n), clNone, {}});
-  const std::string shown = PaletteShown();
   ListsBox->SetItems(lists);
   // The palette shown stays shown where it still is (another program may have renamed it).
   if (!shown.empty()) {

@@ -197,9 +197,10 @@ void TForm::PlaceOnScreen() {
     if (QScreen* s = QGuiApplication::primaryScreen()) area = s->geometry();
   }
   FrameCorner corner;
-  if (position_ == TPosition::poBesideMainForm && Application && Application->MainForm() &&
-      Application->MainForm() != this && WidgetOf(Application->MainForm())->isVisible()) {
-    QPointer<QWidget> main = WidgetOf(Application->MainForm());
+  auto* beside = dynamic_cast<TForm*>(Owner());
+  if (!beside || !beside->Visible()) beside = Application ? Application->MainForm() : nullptr;
+  if (position_ == TPosition::poBesideOwnerForm && beside && beside != this && WidgetOf(beside)->isVisible()) {
+    QPointer<QWidget> main = WidgetOf(beside);
     constexpr int kGap = 8;  // px between the two frames
     QScreen* s = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     const QRect screen = s ? s->availableGeometry() : QRect();

@@ -14,9 +14,10 @@
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = unsigned;
-// poBesideMainForm is the layer's own: a window that works beside the main
-// one (a tool window) stands next to its frame rather than over it.
-enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter, poBesideMainForm };
+// poBesideOwnerForm is the layer's own: a window that works beside another
+// (a tool window) stands next to the frame of the window that owns it, else
+// of the main window, rather than over it.
+enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter, poBesideOwnerForm };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
