@@ -67,10 +67,14 @@ void Answer(std::function<void(Dialog*)> act) {
   auto* poll = new QTimer;
   const QDeadlineTimer deadline(5000);
   QObject::connect(poll, &QTimer::timeout, [poll, deadline, act] {
-    auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!d || !d->isVisible()) {
+    Dialog* d = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* candidate = qobject_cast<Dialog*>(top); candidate && candidate->isVisible() && candidate->isModal())
+        d = candidate;
+    if (!d) {
       if (deadline.hasExpired()) {
         ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " came up";
+        std::fflush(stdout);
         if (QWidget* other = QApplication::activeModalWidget()) other->close();
         poll->stop();
         poll->deleteLater();
