@@ -8,6 +8,13 @@
                                    track bar moved by a key told as a value
                                    change, and the hexagon dialog's arrow keys
                                    told as the focus moving from cell to cell
+  atspi_tree.py check-history PROGRAM
+                                   start the program with three colours in its
+                                   history and check the recent colours as a
+                                   screen reader finds them (each swatch "Recent
+                                   colour 2 of 3, #4682B4, steelblue", the arrows
+                                   told as the focus going from swatch to swatch)
+                                   and the History and palettes window's lists
   atspi_tree.py dump PID [TITLE]   print the windows of a running program (those
                                    whose title holds TITLE): role, name, value,
                                    the states and relations a screen reader uses
@@ -227,8 +234,60 @@ def check_hexagon_arrows(app, frame, problems):
     press_keys("Select Color", "Escape")
 
 
-def check(program):
+# The history the program starts with, newest first, and what a screen reader hears of each.
+HISTORY = [("#3C78B4", "Recent colour 1 of 3, #3C78B4, \u2248 steelblue"),
+           ("#4682B4", "Recent colour 2 of 3, #4682B4, steelblue"),
+           ("#FF8C00", "Recent colour 3 of 3, #FF8C00, darkorange")]
+
+
+def check_recent_colours(app, frame, title, problems):
+    print("== the recent colours")
+    strip = find(frame, "color chooser", "Recent colours")
+    if strip is None:
+        problems.append("no colour chooser named 'Recent colours'")
+        return
+    swatches = strip.get_child_at_index(0)
+    names = [swatches.get_child_at_index(i).get_name() for i in range(swatches.get_child_count())]
+    print("%s %r: %r" % (swatches.get_role_name(), swatches.get_name(), names))
+    if names != [h[1] for h in HISTORY]:
+        problems.append("the swatches read %r" % names)
+    heard = Heard("focus:", "object:state-changed:focused")
+    strip.grab_focus()
+    press_keys(title, "Right", "Right")
+    got = wait_for(lambda: [e for e in heard.events if e[0] == "focus:" and e[1] == "list item"][1:], 5)
+    for e in heard.events:
+        print("heard %s from %s %r" % e[:3])
+    if not got or got[-1][2] != HISTORY[2][1]:
+        problems.append("two Right arrows did not take the focus to %r" % HISTORY[2][1])
+    # Its menu by the Menu key, and the window from it.
+    press_keys(title, "Menu", "Up", "Return")
+    window = wait_for(lambda: next(iter(windows(app, "History and palettes")), None), 10)
+    if window is None:
+        problems.append("the History and palettes window did not come up from the strip's menu")
+        return
+    print("== the History and palettes window")
+    print_tree(window)
+    for name in ("Palettes", "Colours"):
+        if find(window, "list", name) is None:
+            problems.append("no list named %r in the History and palettes window" % name)
+    colours = find(window, "list", "Colours")
+    if colours is not None:
+        items = [colours.get_child_at_index(i).get_name() for i in range(colours.get_child_count())]
+        if items != [h[1] for h in HISTORY]:
+            problems.append("the window's colours read %r" % items)
+    for _, o in walk(window):
+        if has(o, "focusable") and has(o, "showing") and not o.get_name():
+            problems.append("a focusable %s with no name in the History and palettes window" % o.get_role_name())
+
+
+def check(program, history=False):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    if history:
+        folder = os.path.join(os.environ["XDG_STATE_HOME"], "velmora")
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+        with open(os.path.join(folder, "history"), "w") as f:
+            f.write("".join("%s 2027-01-04T22:0%d:00Z\n" % (h[0], 3 - i) for i, h in enumerate(HISTORY)))
+        os.chmod(os.path.join(folder, "history"), 0o600)
     proc = subprocess.Popen([program], env=env)
     problems = []
     try:
@@ -243,9 +302,12 @@ def check(program):
         if frame.get_role_name() != "frame":
             problems.append("the main window is a %s, not a frame" % frame.get_role_name())
         title = frame.get_name()
-        check_main_window(frame, problems)
-        check_track_bar_move(frame, title, problems)
-        check_hexagon_arrows(app, frame, problems)
+        if history:
+            check_recent_colours(app, frame, title, problems)
+        else:
+            check_main_window(frame, problems)
+            check_track_bar_move(frame, title, problems)
+            check_hexagon_arrows(app, frame, problems)
     finally:
         proc.terminate()
         proc.wait(30)
@@ -261,6 +323,8 @@ def check(program):
 def main(argv):
     if len(argv) >= 2 and argv[0] == "check":
         return check(argv[1])
+    if len(argv) >= 2 and argv[0] == "check-history":
+        return check(argv[1], history=True)
     if len(argv) >= 2 and argv[0] == "dump":
         app = wait_for(lambda: application(int(argv[1])), 20)
         if app is None:
