@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "Contrast.h"
 #include "Controls_p.h"
 
 namespace {
@@ -109,10 +110,22 @@ void TListBox::TextChanged() {
   List(this)->setAccessibleName(QString::fromStdU16String(Text()));
 }
 
+// The chosen item's text is drawn over the selection's colour, a pair the
+// desktop gives; where the two read under 4.5:1 (the toolkit's own default
+// blue with white, KDE Breeze's lighter blue) the text becomes black or
+// white, whichever reads better, as text over a fixed colour does.
 void TListBox::ColorChanged() {
   TWinControl::ColorChanged();
+  QListWidget* w = List(this);
+  QPalette pal = w->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    const QColor back = pal.color(g, QPalette::Highlight), text = pal.color(g, QPalette::HighlightedText);
+    const TColor readable = ReadableTextOn(RGB(text.red(), text.green(), text.blue()), RGB(back.red(), back.green(), back.blue()));
+    pal.setColor(g, QPalette::HighlightedText, ToQColor(readable));
+  }
+  w->setPalette(pal);
   // The toolkit's list paints its rows over the base colour.
-  List(this)->viewport()->setPalette(List(this)->palette());
+  w->viewport()->setPalette(pal);
 }
 
 void TListBox::StartItemDrag() {

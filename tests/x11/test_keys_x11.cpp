@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QPalette>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
@@ -187,6 +188,56 @@ TEST_F(FocusWalk, EveryTabStopOfEveryFormShowsItsFocus) {
   std::fflush(stdout);
 }
 
+// The recent colours (one Tab stop, the mark going with the arrows) and the
+// History and palettes window, with a history to show.
+TEST_F(FocusWalk, TheRecentColoursAndTheHistoryWindowShowTheirFocus) {
+  TMainForm& f = *form;
+  std::int64_t t = 1;
+  for (TColor c : {RGB(255, 140, 0), RGB(70, 130, 180), RGB(242, 242, 242), RGB(60, 120, 180)}) f.History().Add(c, t++);
+  f.StoresChanged();
+  Settle();
+  ASSERT_TRUE(f.RecentStrip->Visible());
+  Worst worst;
+  ASSERT_TRUE(f.Image1->Focused());
+  WalkFocus("main window with recent colours",
+            {f.Image1, f.ColorBtn1, f.ColorBtn2, f.ColorPickBtn, f.RadioGroup1, f.ColorPanel, f.ButtonWeb216,
+             f.InvertBtn, f.TrackR, f.TrackG, f.TrackB, f.EditR, f.EditG, f.EditB, f.HexOutEdit, f.DelphiOutEdit,
+             f.DecOutEdit, f.CheckBox1, f.RecentStrip, f.Label2, f.DelphiColorsBtn},
+            worst);
+  // The arrows take the mark from swatch to swatch, the window's own grey one too.
+  const double scale = f.ScaleFactor();
+  f.RecentStrip->SetFocus();
+  Settle(100);
+  for (int i = 1; i < 4; ++i) {
+    const QImage before = Screenshot();
+    Keys({"Right"});
+    ASSERT_EQ(f.RecentStrip->ItemIndex(), i);
+    const TRect r = SwatchRect(i);
+    const QRect ring = OnScreen(f.RecentStrip, QRect(r.Left - 2, r.Top - 2, kSwatchSide + 4, kSwatchSide + 4));
+    const FocusMark m = MarkBetween(before, Screenshot(), ring, scale / 1.5);
+    std::printf("focus: recent colour %d: %d pixels changed, the mark at %.2f:1\n", i + 1, m.changed, m.level);
+    EXPECT_GE(m.level, kFocusContrast) << "swatch " << i;
+    worst.Take(m.level, "recent colour " + std::to_string(i + 1));
+  }
+
+  f.HistoryItemClick(nullptr);
+  ASSERT_NE(f.HistoryForm, nullptr);
+  THistoryForm& h = *f.HistoryForm;
+  ASSERT_NO_FATAL_FAILURE(ActivateMain(&h));
+  h.ListsBox->SetFocus();
+  Settle(100);
+  WalkFocus("history window",
+            {h.ListsBox, h.NewButton, h.ImportButton, h.ExportButton, h.ClearButton, h.ColoursBox, h.UseButton,
+             h.CopyButton, h.RemoveButton, h.CloseButton},
+            worst);
+  Keys({"Escape"});
+  Settle(100);
+  EXPECT_FALSE(h.Visible()) << "Escape closes the History and palettes window";
+  std::printf("focus: %s palette, scale %g, recent colours and history window: the weakest mark %.2f:1 (%s)\n",
+              PaletteName().c_str(), scale, worst.value, worst.where.c_str());
+  std::fflush(stdout);
+}
+
 // ---- text contrast ----------------------------------------------------------------------
 
 TColor FromRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
@@ -298,6 +349,40 @@ TEST_F(TextContrast, EveryTextTakingADesktopColourReadsOnThisPalette) {
   std::printf("contrast: %s palette: the weakest text %.2f:1 (%s)\n", PaletteName().c_str(), worst.value,
               worst.where.c_str());
   std::fflush(stdout);
+}
+
+TEST_F(TextContrast, TheHistoryWindowReadsOnThisPalette) {
+  TMainForm& f = *form;
+  std::int64_t t = 1;
+  for (TColor c : {RGB(255, 140, 0), RGB(70, 130, 180), RGB(60, 120, 180)}) f.History().Add(c, t++);
+  f.StoresChanged();
+  f.HistoryItemClick(nullptr);
+  ASSERT_NE(f.HistoryForm, nullptr);
+  THistoryForm& h = *f.HistoryForm;
+  ASSERT_NO_FATAL_FAILURE(ActivateMain(&h));
+  h.ColoursBox->SetFocus();
+  Settle();
+  Worst worst;
+  // A row's text, right of its swatch: the chosen row on the selection's
+  // colour, the others on the list's own.
+  auto* list = static_cast<QListWidget*>(WidgetOf(h.ColoursBox));
+  std::vector<TextArea> areas = {
+      Whole("Palettes:", h.ListsLabel), Whole("colours' caption", h.ColoursLabel), Caption("New...", h.NewButton),
+      Caption("Import...", h.ImportButton), Caption("Clear history...", h.ClearButton), Caption("Use", h.UseButton),
+      Caption("Copy as...", h.CopyButton), Caption("Remove", h.RemoveButton), Caption("Close", h.CloseButton)};
+  for (int row = 0; row < 3; ++row) {
+    const QRect r = list->visualItemRect(list->item(row)).translated(list->viewport()->pos());
+    areas.push_back({"colour row " + std::to_string(row + 1), h.ColoursBox, QRect(r.left() + 22, r.top(), 120, r.height())});
+  }
+  auto* lists = static_cast<QListWidget*>(WidgetOf(h.ListsBox));
+  const QRect first = lists->visualItemRect(lists->item(0)).translated(lists->viewport()->pos());
+  areas.push_back({"Recent colours", h.ListsBox, QRect(first.left(), first.top(), 90, first.height())});
+  ReadTexts("history window", areas, worst);
+  // A button that cannot be used now still says what it is, if fainter: not a text to read at 4.5:1.
+  std::printf("contrast: %s palette: the History and palettes window's weakest text %.2f:1 (%s)\n",
+              PaletteName().c_str(), worst.value, worst.where.c_str());
+  std::fflush(stdout);
+  h.Close();
 }
 
 // ---- every command and window from the keyboard ---------------------------------------------
