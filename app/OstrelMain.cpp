@@ -108,7 +108,8 @@ void TMainForm::CreateRecentMenu() {
     RecentMenu->Add(item);
     return item;
   };
-  const auto chosen = [this] { return RecentStrip->ItemColor(RecentStrip->MenuIndex()); };
+  // The colour the menu was opened for, whatever the strip shows by the time an item is chosen.
+  const auto chosen = [this] { return recentMenuColour_; };
   RecentCopyAsItem = add(u"Copy as");
   FillCopyAsItems(RecentCopyAsItem, [this, chosen](TColorForm f) { CopyColour(RecentStrip, chosen(), f); });
   RecentAddToPaletteItem = add(u"Add to palette");
@@ -122,6 +123,8 @@ void TMainForm::CreateRecentMenu() {
   RecentHistoryItem->OnClick = [this](TObject* s) { HistoryItemClick(s); };
   // The palettes as they are now, each time the menu opens.
   RecentMenu->OnPopup = [this, chosen](TObject*) {
+    const int i = RecentStrip->MenuIndex();
+    if (i >= 0 && i < RecentStrip->ShownCount()) recentMenuColour_ = RecentStrip->ItemColor(i);
     FillAddToPaletteItems(RecentAddToPaletteItem, Palettes(), [this, chosen](const std::string& name) {
       if (!AddColorToPalette(Palettes(), name, chosen()).empty()) StoresChanged();
     });

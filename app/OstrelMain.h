@@ -150,6 +150,7 @@ class TMainForm : public TForm {
   THistoryStore* history_;
   TPaletteStore* palettes_;
   bool historyProblemTold_ = false, palettesProblemTold_ = false;
+  TColor recentMenuColour_ = clBlack;  // what the recent colours' menu was opened for
 };
 
 extern TMainForm* MainForm;
