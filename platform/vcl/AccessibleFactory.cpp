@@ -218,7 +218,9 @@ class EditInterface : public LayerWidget,
 // ---- the factory ----------------------------------------------------------------------------------
 
 // One interface for each of the layer's own widgets; the toolkit's own
-// interfaces serve the native buttons, check boxes and radio groups.
+// interfaces serve the native buttons, check boxes and radio groups, and
+// the list boxes (a list of items, named by the control's caption, each
+// item by the name the program gives it: ListBox.cpp).
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   auto* w = qobject_cast<QWidget*>(object);
   auto* host = dynamic_cast<IControlHost*>(object);
@@ -234,7 +236,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (dynamic_cast<TPaintBox*>(c) || dynamic_cast<TPanel*>(c)) return new DrawnInterface(w);
   if (dynamic_cast<TUpDown*>(c)) return new LayerWidget(w, QAccessible::SpinBox);
   // A plain window; a native control (a button, a check box, a group of
-  // radio buttons) is the toolkit's, and so is its interface.
+  // radio buttons, a list box) is the toolkit's, and so is its interface.
   if (qstrcmp(w->metaObject()->className(), "QWidget") == 0) return new LayerWidget(w, QAccessible::Pane);
   return nullptr;
 }
