@@ -130,8 +130,6 @@ class Probe {
 // One run of `velmora --pick`, started with the pointer where it is.
 class Pick {
  public:
-  // The program's environment, when not the test's own.
-  void SetEnvironment(const QProcessEnvironment& env) { p_.setProcessEnvironment(env); }
   // Starts the program without waiting for anything.
   bool Launch(const QStringList& options) {
     p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
