@@ -7,7 +7,7 @@
 #include <string>
 
 // Loads the toolkit's part (the program's name, "-toolkit.so") from beside
-// the program or from its private library folder where it is installed, and
+// the program or from its private folder where it is installed, and
 // answers the address of its entry point of that name; null when it cannot,
 // with why in one line.
 void* LoadToolkitPart(const char* Entry, std::string& Why);

@@ -46,6 +46,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 expected=(
   usr/bin/velmora
   usr/libexec/velmora/velmora-clipkeeper
+  usr/libexec/velmora/velmora-toolkit.so
   "usr/share/applications/$app_id.desktop"
   "usr/share/metainfo/$app_id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -56,10 +57,6 @@ expected=(
 for size in 16 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"); done
 for f in "${expected[@]}"; do [ -f "$stage/$f" ] || fail "not installed: /$f"; done
 [ "$(ls "$stage/usr/bin")" = velmora ] || fail "only the program belongs on PATH: $(ls "$stage/usr/bin" | tr '\n' ' ')"
-# The toolkit's part, in the program's private library folder (with or
-# without the multiarch triplet, as the build was configured).
-toolkit=$(cd "$stage" && compgen -G "usr/lib/velmora/velmora-toolkit.so" || compgen -G "usr/lib/*/velmora/velmora-toolkit.so") ||
-  fail "not installed: the toolkit's part, /usr/lib/[<triplet>/]velmora/velmora-toolkit.so"
 
 echo "-- desktop-file-validate"
 out=$(desktop-file-validate "$stage/usr/share/applications/$app_id.desktop" 2>&1) || fail "desktop-file-validate: $out"
@@ -116,7 +113,7 @@ we_installed=1
   { cat "$work/apt.log"; fail "apt-get install"; }
 
 [ "$(/usr/bin/velmora --version)" = "velmora $version" ] || fail "velmora --version: $(/usr/bin/velmora --version)"
-for f in /usr/bin/velmora "/$toolkit" /usr/libexec/velmora/velmora-clipkeeper; do
+for f in /usr/bin/velmora /usr/libexec/velmora/velmora-toolkit.so /usr/libexec/velmora/velmora-clipkeeper; do
   if grep -qF "$build" "$f"; then fail "$f names the build folder $build"; fi
 done
 
