@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "Program.h"
@@ -35,12 +36,16 @@ void OnCrash(int sig) {
   raise(sig);
 }
 
-// The termination signals a grab taken before the toolkit holds back.
-sigset_t TerminationSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, s);
-  return set;
+// ---- termination signals held for the pick --------------------------------------------
+
+// The termination signals a grab taken before the toolkit holds back, and
+// where the one that came is kept: in the grab itself, which whoever goes on
+// with the pick reads.
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t* heldInto = nullptr;
+
+void HoldSignal(int sig) {
+  if (heldInto) *heldInto = sig;
 }
 
 // ---- the eyedropper cursor as an X cursor ----------------------------------------------
@@ -132,10 +137,7 @@ TX11PickGrab::TX11PickGrab(const std::string& Display, const TCursorPicture* Cur
   const xcb_setup_t* setup = xcb_get_setup(c);
   const auto mapping = xcb_get_keyboard_mapping(
       c, setup->min_keycode, static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1));
-  if (HoldSignals) {
-    const sigset_t set = TerminationSignals();
-    signalsHeld_ = pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
-  }
+  if (HoldSignals) HoldTerminationSignals();
   Grab();
   ReadKeyboardMapping(mapping);
   if (!Held()) {
@@ -225,11 +227,35 @@ void TX11PickGrab::RedrawCursor(const TCursorPicture& Cursor, double Scale) {
   xcb_flush(c_);
 }
 
+// Caught rather than blocked: a mask would pass to every program started
+// meanwhile (the session bus the toolkit's start may launch, say), and a
+// handler goes back to the default in a program the process runs.
+void TX11PickGrab::HoldTerminationSignals() {
+  heldInto = &heldSignal_;
+  holder_ = HoldSignal;
+  struct sigaction action {};
+  action.sa_handler = HoldSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (size_t i = 0; i < std::size(kTerminationSignals); ++i)
+    sigaction(kTerminationSignals[i], &action, &before_[i]);
+  signalsHeld_ = true;
+}
+
 void TX11PickGrab::LetSignalsIn() {
   if (!signalsHeld_) return;
   signalsHeld_ = false;
-  const sigset_t set = TerminationSignals();
-  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  // The handler before the grab's comes back, unless the pick has put one
+  // of its own in its place; the signal that came meanwhile goes to it now.
+  for (size_t i = 0; i < std::size(kTerminationSignals); ++i) {
+    struct sigaction now {};
+    sigaction(kTerminationSignals[i], nullptr, &now);
+    if (now.sa_handler == holder_) sigaction(kTerminationSignals[i], &before_[i], nullptr);
+  }
+  if (const int sig = heldSignal_) {
+    heldSignal_ = 0;
+    raise(sig);
+  }
 }
 
 void TX11PickGrab::Release() {

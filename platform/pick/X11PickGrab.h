@@ -15,7 +15,7 @@ class TX11PickGrab;
 // run on X11 (a Wayland session, another platform) or no X display opens:
 // the pick then does it all once the toolkit has started. From a grab held
 // until the pick takes it over, a termination signal waits for the pick,
-// which then cancels (signals are blocked meanwhile).
+// which then cancels.
 TX11PickGrab* GrabBeforeToolkit(const char16_t* Cursor, const std::string& Platform, const std::string& Display);
 
 // Gives back what a grab taken before the toolkit holds, for a program

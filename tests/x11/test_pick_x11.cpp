@@ -185,6 +185,17 @@ class Pick {
     }
     return n;
   }
+  // Whether the program blocks SIGINT, SIGTERM or SIGHUP: every program it
+  // started would inherit that.
+  bool BlocksTermination() const {
+    QFile status(QString("/proc/%1/status").arg(p_.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("SigBlk:"))
+        return (line.mid(7).trimmed().toULongLong(nullptr, 16) & ((1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1)) |
+                                                                  (1ull << (SIGHUP - 1)))) != 0;
+    return false;
+  }
   std::string Out() const { return out_.toStdString(); }
   std::string Err() const { return err_.toStdString(); }
 
@@ -436,6 +447,7 @@ TEST_F(PickX11, InputBeforeTheToolkitIsUpCountsInOrder) {
     ASSERT_TRUE(watch.WaitForGrab());
     pick.Signal(SIGSTOP);
     beforeTheToolkit += pick.Sockets() == 1;
+    EXPECT_FALSE(pick.BlocksTermination()) << "held, not blocked: what the toolkit's start runs would inherit a mask";
     k.input(pick);
     pick.Signal(SIGCONT);
     EXPECT_EQ(pick.Finish(), k.status) << pick.Err();

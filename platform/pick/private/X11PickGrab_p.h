@@ -6,6 +6,7 @@
 // connection, kept in order by the server and xcb until the pick reads them.
 #pragma once
 
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include <string>
@@ -18,9 +19,9 @@ class TX11PickGrab {
   // Connects to Display (empty: $DISPLAY), claims the pick and takes the
   // grabs with Cursor drawn at Scale (none: the desktop's cursor), trying
   // the grabs again for a while when another client holds them. With
-  // HoldSignals, SIGINT, SIGTERM and SIGHUP are blocked from before the
-  // grabs until LetSignalsIn, so one that comes before the pick can answer
-  // it is not lost and does not leave the grabs to the process's death.
+  // HoldSignals, SIGINT, SIGTERM and SIGHUP are held from before the grabs
+  // until LetSignalsIn, so one that comes before the pick can answer it is
+  // not lost and does not leave the grabs to the process's death.
   TX11PickGrab(const std::string& Display, const TCursorPicture* Cursor, double Scale, bool HoldSignals);
   ~TX11PickGrab();
   TX11PickGrab(const TX11PickGrab&) = delete;
@@ -47,14 +48,16 @@ class TX11PickGrab {
   void RedrawCursor(const TCursorPicture& Cursor, double Scale);
   // The first keysym of a key code, by the server's keyboard mapping.
   xcb_keysym_t KeysymOf(xcb_keycode_t Code) const;
-  // Lets the held termination signals in: those that came meanwhile are
-  // delivered now.
+  // Lets the held termination signals in, to the handler the pick has put
+  // in place meanwhile (else the one from before): one that came while they
+  // were held is delivered now.
   void LetSignalsIn();
   // Gives the grabs back at once; the claim stays until the grab is destroyed.
   void Release();
 
  private:
   bool Claim();
+  void HoldTerminationSignals();
   void Grab();
   void ReadKeyboardMapping(xcb_get_keyboard_mapping_cookie_t cookie);
 
@@ -65,6 +68,9 @@ class TX11PickGrab {
   xcb_cursor_t cursor_ = XCB_NONE;
   double scale_ = 1.0;
   bool pointer_ = false, keyboard_ = false, signalsHeld_ = false;
+  volatile sig_atomic_t heldSignal_ = 0;  // a termination signal that came while held
+  void (*holder_)(int) = nullptr;         // the handler that holds them, as this copy of the code has it
+  struct sigaction before_[3] {};         // SIGINT's, SIGTERM's and SIGHUP's handlers before
   std::string problem_;
   std::vector<xcb_keysym_t> keysyms_;
   int perCode_ = 0;
