@@ -1,6 +1,7 @@
 #include "PickCommand.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Application.h"
 #include "Clipboard.h"
@@ -33,11 +34,14 @@ TScreenPickOutcome PickOnWaylandSession(const TScreenPickOptions& Options) {
 
 }  // namespace
 
-int RunPick(const TCommandLine& Options) {
+int RunPick(const TCommandLine& Options, TX11PickGrab* Grab) {
   // Only a copy made by the pick is handed on at exit.
   Application->SetKeepClipboardOnExit(Options.Copy);
   const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier, Options.ColourSpace);
-  const TScreenPickOutcome outcome = WaylandSession() ? PickOnWaylandSession(o) : PickFromX11Screen(o);
+  // The start takes no grab on a Wayland session; one handed over there
+  // anyway is given back.
+  if (WaylandSession()) DropGrab(std::exchange(Grab, nullptr));
+  const TScreenPickOutcome outcome = WaylandSession() ? PickOnWaylandSession(o) : PickFromX11Screen(o, Grab);
   switch (outcome.Result) {
     case TScreenPickResult::spCancelled: return 1;
     case TScreenPickResult::spFailed:

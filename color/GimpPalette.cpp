@@ -73,7 +73,8 @@ TGimpPaletteRead ParseGimpPalette(std::string_view bytes) {
     if (line.starts_with(kName)) {
       if (number != 2) return Refused(number, "'Name:' belongs on the second line");
       const std::string_view name = TrimmedText(line.substr(kName.size()));
-      if (HasControlCharacter(name, false)) return Refused(number, "the palette's name holds a control character");
+      // A tab inside is GIMP's to keep; the store makes it a space (PaletteStore.h).
+      if (HasControlCharacter(name, true)) return Refused(number, "the palette's name holds a control character");
       if (name.size() > kLongestName)
         return Refused(number, "the palette's name is longer than " + std::to_string(kLongestName) + " bytes");
       read.Palette.Name = name;

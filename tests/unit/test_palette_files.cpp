@@ -327,6 +327,9 @@ TEST(GimpPaletteFile, ReadsWhatGimpAndOtherToolsWrite) {
        "\xEF\xBB\xBFGIMP Palette\r\nName:  Spaced  \r\n# \xE9t\xE9\r\n\r\n   \r\n10\t20 30   two  words \r\n4 5 6", "Spaced", 0,
        {{10, 20, 30, "two  words"}, {4, 5, 6, ""}}},
       {"an empty palette", "GIMP Palette\nName: Empty\n", "Empty", 0, {}},
+      // Found by the fuzzing harness: GIMP keeps a tab inside the name.
+      {"a tab inside the palette's name", "GIMP Palette\nName: Web\tpage\n60 120 180\tHeader\n", "Web\tpage", 0,
+       {{60, 120, 180, "Header"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

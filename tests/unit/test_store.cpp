@@ -636,6 +636,7 @@ TEST(PaletteStore, AnImportTakesAFreeNameOfItsOwn) {
   EXPECT_EQ(store.Import(tango, "history", problem), "history (2)");
   EXPECT_EQ(store.Import(tango, "  ", problem), "Imported palette");
   EXPECT_EQ(store.Import(tango, "a\x1B[31mb", problem), "a [31mb");
+  EXPECT_EQ(store.Import(tango, "Web\tpage", problem), "Web page");
   EXPECT_EQ(store.Import(tango, std::string(300, 'x'), problem), std::string(192, 'x'));
   // A name that would make too long a file's name is cut until the file's name fits.
   const std::string slashes = store.Import(tango, std::string(150, '/'), problem);

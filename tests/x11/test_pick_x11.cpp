@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+#include <xcb/xfixes.h>
+
 #include "ClipboardReadBack.h"
 #include "ColorText.h"
 #include "FakeClipboardManager.h"
@@ -130,8 +132,6 @@ class Probe {
 // One run of `velmora --pick`, started with the pointer where it is.
 class Pick {
  public:
-  // The program's environment, when not the test's own.
-  void SetEnvironment(const QProcessEnvironment& env) { p_.setProcessEnvironment(env); }
   // Starts the program without waiting for anything.
   bool Launch(const QStringList& options) {
     p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
@@ -168,7 +168,33 @@ class Pick {
     err_ = p_.readAllStandardError();
     return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
   }
-  void Signal(int sig) { ::kill(static_cast<pid_t>(p_.processId()), sig); }
+  void Signal(int sig) {
+    // Never 0: that would signal the test's own process group.
+    if (const auto pid = static_cast<pid_t>(p_.processId()); pid > 0) ::kill(pid, sig);
+  }
+  // The sockets the program holds: one is the grab's own connection to the
+  // X server; the toolkit's connection is another.
+  int Sockets() const {
+    int n = 0;
+    const QString dir = QString("/proc/%1/fd").arg(p_.processId());
+    for (const QString& fd : QDir(dir).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::Dirs)) {
+      char target[64] = {};
+      if (readlink((dir + "/" + fd).toLocal8Bit().constData(), target, sizeof target - 1) > 0)
+        n += std::strncmp(target, "socket:", 7) == 0;
+    }
+    return n;
+  }
+  // Whether the program blocks SIGINT, SIGTERM or SIGHUP: every program it
+  // started would inherit that.
+  bool BlocksTermination() const {
+    QFile status(QString("/proc/%1/status").arg(p_.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("SigBlk:"))
+        return (line.mid(7).trimmed().toULongLong(nullptr, 16) & ((1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1)) |
+                                                                  (1ull << (SIGHUP - 1)))) != 0;
+    return false;
+  }
   std::string Out() const { return out_.toStdString(); }
   std::string Err() const { return err_.toStdString(); }
 
@@ -337,6 +363,97 @@ TEST_F(PickX11, EscapeAndTheRightButtonCancelWithNothingPrinted) {
     EXPECT_EQ(pick.Out(), "");
     EXPECT_EQ(pick.Err().find("velmora:"), std::string::npos) << pick.Err();
   }
+}
+
+// Sees the moment another client grabs the pointer with a cursor, as
+// bench/startpick does: XFixes tells each change of the cursor shown, and
+// at each one a grab of our own is tried.
+class GrabWatch {
+ public:
+  GrabWatch() {
+    c_ = xcb_connect(nullptr, nullptr);
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    free(xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 4, 0), nullptr));
+    xcb_xfixes_select_cursor_input(c_, root_, XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // in place before anything starts
+    cursorNotify_ = xcb_get_extension_data(c_, &xcb_xfixes_id)->first_event + XCB_XFIXES_CURSOR_NOTIFY;
+  }
+  ~GrabWatch() { xcb_disconnect(c_); }
+  // Waits up to ten seconds for a cursor change that came with a grab.
+  bool WaitForGrab() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      bool grabbed = false;
+      while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+        grabbed |= (e->response_type & 0x7F) == cursorNotify_;
+        free(e);
+      }
+      if (grabbed && HeldElsewhere()) return true;
+      pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+      poll(&p, 1, 100);
+    }
+    return false;
+  }
+
+ private:
+  bool HeldElsewhere() {
+    auto* r = xcb_grab_pointer_reply(c_, xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME), nullptr);
+    const bool held = r && r->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (r && r->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    free(r);
+    return held;
+  }
+
+  xcb_connection_t* c_;
+  xcb_window_t root_;
+  uint8_t cursorNotify_ = 0;
+};
+
+// The grab comes before the toolkit starts; what the user does meanwhile
+// waits for the pick and counts, in order. The program is stopped the moment
+// its grab shows, which is while the toolkit is still loading, and the input
+// sent while it is stopped waits in the server's queue for it as input does
+// during the toolkit's start. A nudge counts for what comes after it: the
+// server's place for a key or click sent before the pick moved the pointer
+// is from before the move.
+TEST_F(PickX11, InputBeforeTheToolkitIsUpCountsInOrder) {
+  const int middle = kTop + kHeight / 2;
+  const struct {
+    const char* name;
+    int x;
+    std::function<void(Pick&)> input;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"a click", kLeft + kStripe / 2, [](Pick&) { Xdotool({"click", "1"}); }, 0, Html(kStripes[0]) + "\n"},
+      {"Escape", kLeft + kStripe / 2, [](Pick&) { Xdotool({"key", "Escape"}); }, 1, ""},
+      {"the right button", kLeft + kStripe / 2, [](Pick&) { Xdotool({"click", "3"}); }, 1, ""},
+      {"Right, then Enter", kLeft + kStripe - 1, [](Pick&) { Xdotool({"key", "Right", "Return"}); }, 0,
+       Html(kStripes[1]) + "\n"},
+      {"Left, then a click", kLeft + kStripe, [](Pick&) { Xdotool({"key", "Left"}); Xdotool({"click", "1"}); }, 0,
+       Html(kStripes[0]) + "\n"},
+      {"SIGTERM", kLeft + kStripe / 2, [](Pick& p) { p.Signal(SIGTERM); }, 1, ""},
+  };
+  int beforeTheToolkit = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    MoveTo(k.x, middle);
+    GrabWatch watch;
+    Pick pick;
+    ASSERT_TRUE(pick.Launch({}));
+    ASSERT_TRUE(watch.WaitForGrab());
+    pick.Signal(SIGSTOP);
+    beforeTheToolkit += pick.Sockets() == 1;
+    EXPECT_FALSE(pick.BlocksTermination()) << "held, not blocked: what the toolkit's start runs would inherit a mask";
+    k.input(pick);
+    pick.Signal(SIGCONT);
+    EXPECT_EQ(pick.Finish(), k.status) << pick.Err();
+    EXPECT_EQ(pick.Out(), k.out);
+    EXPECT_EQ(Probe().HeldElsewhere(), Probe::kNone);
+  }
+  std::printf("stopped before the toolkit's connection in %d of %zu runs\n", beforeTheToolkit, std::size(cases));
 }
 
 TEST_F(PickX11, ArrowKeysNudgeTheSampleOnePixelAndTenWithShift) {
