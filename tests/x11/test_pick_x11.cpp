@@ -137,6 +137,8 @@ class Pick {
     p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
     return p_.waitForStarted(5000);
   }
+  // The environment the program starts in; the test's own when not set.
+  void SetEnvironment(const QProcessEnvironment& e) { p_.setProcessEnvironment(e); }
   // Starts the program and waits until it holds the pointer and the keyboard.
   bool Start(const QStringList& options) {
     p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
