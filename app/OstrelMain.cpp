@@ -231,7 +231,8 @@ void TMainForm::Remember(TColor Color) {
 
 void TMainForm::StoresChanged() {
   ShowRecent();
-  if (HistoryForm) HistoryForm->Reload();
+  // A hidden history window reads the stores again as it opens.
+  if (HistoryForm && HistoryForm->Visible()) HistoryForm->Reload();
   TellStoreProblems();
 }
 
