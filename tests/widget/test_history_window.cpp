@@ -12,6 +12,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -91,8 +93,10 @@ void Answer(std::function<void(Dialog*)> act) {
 // list of the folder fills in later), then the dialog's own accept
 // (protected in QFileDialog, a public slot of every dialog).
 void Name(QFileDialog* d, const std::string& path) {
+  // Chosen in the folder's list where the list has it already (else the
+  // file it opened on, the last one, would stay chosen), and typed.
+  d->selectFile(QString::fromStdString(path));
   if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(QString::fromStdString(path));
-  else Name(d, path);
 }
 void Accept(QFileDialog* d) { static_cast<QDialog*>(d)->accept(); }
 
@@ -116,8 +120,26 @@ struct HistoryWindow : MainFormFixture {
   RecordingClipboard* clipboard = nullptr;
   TestFolder files{"velmora-files"};
 
+  // A modal window nobody answers (one the test did not expect) would hold
+  // the test for ever: after eight seconds it fails and is sent away.
+  std::unique_ptr<QTimer> watchdog;
+  QPointer<QDialog> watched;
+  QElapsedTimer watchedFor;
+
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
+    watchdog = std::make_unique<QTimer>();
+    QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
+      auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (modal != watched) {
+        watched = modal;
+        watchedFor.restart();
+      } else if (watched && watchedFor.elapsed() > 8000) {
+        ADD_FAILURE() << "a " << watched->metaObject()->className() << " nobody answered";
+        watched->reject();
+      }
+    });
+    watchdog->start(500);
     auto c = std::make_unique<RecordingClipboard>();
     clipboard = c.get();
     SetClipboardBackend(std::move(c));
@@ -142,6 +164,7 @@ struct HistoryWindow : MainFormFixture {
     ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(w)));
   }
   void TearDown() override {
+    watchdog.reset();
     SetClipboardBackend(nullptr);
     SetDragOutHandler(nullptr);
     MainFormFixture::TearDown();
