@@ -60,24 +60,6 @@ inline QImage Screenshot() {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// Where a picture's pixels first appear on the screen: the top-left of the
-// first place, scanning row by row, whose `probe` pixels all match.
-inline std::optional<QPoint> Find(const QImage& shot, const std::vector<std::pair<QPoint, QRgb>>& probe) {
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) {
-      bool all = true;
-      for (const auto& [at, colour] : probe) {
-        const QPoint p(x + at.x(), y + at.y());
-        if (!shot.rect().contains(p) || (shot.pixel(p) & 0xFFFFFF) != (colour & 0xFFFFFF)) {
-          all = false;
-          break;
-        }
-      }
-      if (all) return QPoint(x, y);
-    }
-  return std::nullopt;
-}
-
 // Real pointer and keys through org.gnome.Mutter.RemoteDesktop, with no
 // screen cast (so no PipeWire): the pointer moves only relative to where it
 // is, so each move first runs into the bottom-right corner, whose position is
