@@ -31,9 +31,18 @@ wait_for() {  # what, test command...
   return 1
 }
 
+# The desktop portal sees GNOME's backends alone: another desktop's
+# installed beside them (KDE's, for the kde tier) would be started for what
+# GNOME's do not offer, and fail there.
+mkdir "$run_dir/portals"
+for p in gnome.portal gnome-shell.portal gtk.portal; do
+  [ -e "/usr/share/xdg-desktop-portal/portals/$p" ] && ln -s "/usr/share/xdg-desktop-portal/portals/$p" "$run_dir/portals/"
+done
+
 # Everything in the session starts with a clean environment of its own.
 session_env=(env -i HOME="$run_dir/home" XDG_RUNTIME_DIR="$run_dir" PATH=/usr/bin:/bin LANG=C.UTF-8
              XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=memory
+             XDG_DESKTOP_PORTAL_DIR="$run_dir/portals"
              DBUS_SESSION_BUS_ADDRESS="unix:path=$run_dir/bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$run_dir/system-bus")
 
 # The session bus starts the services the shell and the portal ask for
