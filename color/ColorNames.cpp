@@ -111,3 +111,8 @@ String ColorNameText(TColor c) {
   const auto v = static_cast<DWORD>(c);
   return ToString16(ColorNameText(GetRValue(v), GetGValue(v), GetBValue(v)));
 }
+
+String SwatchText(TColor c) {
+  const auto v = static_cast<DWORD>(c);
+  return HtmlText(GetRValue(v), GetGValue(v), GetBValue(v)) + u", " + ColorNameText(c);
+}

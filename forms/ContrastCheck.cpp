@@ -20,8 +20,8 @@ void Swatch(TForm* f, TComponent* c) {
   p->SetBevelOuter(TBevelCut::bvLowered);
   // The two colours are read out by name as they change; the sample panel is
   // read through its two texts.
-  if (p == F(f)->ColourSwatch) SetAccessibleSwatch(p, u"Colour", ColorNameText);
-  if (p == F(f)->AgainstSwatch) SetAccessibleSwatch(p, u"Against", ColorNameText);
+  if (p == F(f)->ColourSwatch) SetAccessibleSwatch(p, u"Colour", SwatchText);
+  if (p == F(f)->AgainstSwatch) SetAccessibleSwatch(p, u"Against", SwatchText);
 }
 
 void AgainstEdit(TForm* f, TComponent* c) {

@@ -207,7 +207,7 @@ TEST_F(Aim, TheMagnifierShowsThePixelsAroundThePointerAndIsNeverUnderIt) {
     EXPECT_GE(win->w, l.Width);
     EXPECT_GE(win->h, l.Height);
     ExpectBlocksShowTheScreen(Screenshot(), *win, c.at, W, H);
-    EXPECT_EQ(form->Magnifier1->Text(), form->HexOutEdit->Text());
+    EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), form->HexOutEdit->Text());
   }
   // Where there is room, it sits to the right of and below the hot spot.
   MoveTo(100, 60);
@@ -327,7 +327,7 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   QMenu* menu = OpenMenu();
   expectMenu(menu, "Sample 1 pixel", true);
   Choose(menu, "Sample 5 × 5 average");
-  EXPECT_EQ(form->SampleSize(), 5);
+  EXPECT_EQ(form->Eyedropper->SampleSize(), 5);
 
   menu = OpenMenu();
   expectMenu(menu, "Sample 5 × 5 average", true);
@@ -351,8 +351,8 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   Xdotool({"key", "Escape"});
   Settle(150);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_EQ(form->SampleSize(), 3);
-  EXPECT_FALSE(form->MagnifierItem->Checked());
+  EXPECT_EQ(form->Eyedropper->SampleSize(), 3);
+  EXPECT_FALSE(form->Eyedropper->MagnifierItem->Checked());
 }
 
 }  // namespace

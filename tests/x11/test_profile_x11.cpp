@@ -58,7 +58,7 @@ struct Profiled : MainFormBesideStripes {
     ASSERT_NO_FATAL_FAILURE(MainFormBesideStripes::SetUp());
   }
   void TearDown() override {
-    form->SrgbItem->Click();  // the choice lasts while the program runs: back to the default
+    form->Eyedropper->SrgbItem->Click();  // the choice lasts while the program runs: back to the default
     MainFormBesideStripes::TearDown();
   }
 
@@ -69,13 +69,13 @@ struct Profiled : MainFormBesideStripes {
   // A direct sample, as a tick of the drag without the magnifier takes it:
   // the channels it writes, in the values chosen as the menu chooses them.
   TColor SampleAt(TPoint p, TColourSpace space, bool* outOfGamut = nullptr) {
-    (space == TColourSpace::Display ? form->DisplayValuesItem : form->SrgbItem)->Click();
+    (space == TColourSpace::Display ? form->Eyedropper->DisplayValuesItem : form->Eyedropper->SrgbItem)->Click();
     MoveTo(p);
     Settle(30);
     form->Image1->Hide();  // as during a drag: the tick writes what it samples
     form->Timer1Timer(form->Timer1);
     form->Image1->Show();
-    if (outOfGamut) *outOfGamut = form->Magnifier1->OutOfGamut();
+    if (outOfGamut) *outOfGamut = form->Eyedropper->Magnifier1->OutOfGamut();
     return Channels();
   }
 
@@ -145,7 +145,7 @@ TEST_F(Profiled, ADragShowsSrgbBesideTheScreensOwnPixelsAndMarksAColourOutside) 
   MoveTo(Colour(0));
   Settle(300);
   EXPECT_EQ(Channels(), Swapped(kColours[0]));
-  EXPECT_EQ(form->Magnifier1->Text(), u"#64C832");
+  EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), u"#64C832");
   // The magnifier's blocks are the screen's own pixels; its swatch is the sample.
   const MagnifierSpots spots = MagnifierFor(QPoint(Colour(0).X, Colour(0).Y), QSize(Screen->Width(), Screen->Height()));
   QImage shot = Screenshot();
@@ -156,10 +156,10 @@ TEST_F(Profiled, ADragShowsSrgbBesideTheScreensOwnPixelsAndMarksAColourOutside) 
   MoveTo(Colour(1));
   Settle(300);
   EXPECT_EQ(Channels(), RGB(0, 255, 0));
-  EXPECT_EQ(form->Magnifier1->Text(), u"#00FF00 !");
+  EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), u"#00FF00 !");
   MoveTo(Colour(2));
   Settle(300);
-  EXPECT_EQ(form->Magnifier1->Text(), u"#818181");
+  EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), u"#818181");
   Xdotool({"mouseup", "1"});
   Settle(100);
   PrintProfileRow("drag", "SwappedRedAndGreen.icc", Triple(kColours[0]), Triple(kColours[0]),
@@ -294,12 +294,12 @@ TEST_F(Profiled, ThePicturesMenuOffersSrgbWhereAProfileConvertsAndKeepsTheChoice
   Settle(100);
   Xdotool({"click", "1"});
   Settle(200);
-  EXPECT_TRUE(form->DisplayValuesItem->Checked());
+  EXPECT_TRUE(form->Eyedropper->DisplayValuesItem->Checked());
   PressOnPicture();
   MoveTo(Colour(0));
   Settle(300);
   EXPECT_EQ(Channels(), kColours[0]) << "the display's own values";
-  EXPECT_EQ(form->Magnifier1->Text(), u"#C86432");
+  EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), u"#C86432");
   Xdotool({"mouseup", "1"});
   Settle(100);
   menu = OpenMenu();
