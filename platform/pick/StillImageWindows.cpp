@@ -71,21 +71,37 @@ void StillImageWindow::paintEvent(QPaintEvent*) {
   if (aim_->MagnifierPlace(this, at)) p.drawImage(at.topLeft(), aim_->Face(devicePixelRatioF()));
 }
 
-// The toolkit's global positions may come rounded to whole logical pixels;
-// the window's own position keeps the fraction, and the window covers its
-// screen exactly.
-QPointF StillImageWindow::Global(QPointF local) const { return QPointF(geometry().topLeft()) + local; }
+// Where the pointer's hot spot is, from an event's position in the window.
+// The toolkit hands a widget its event's position rounded to whole logical
+// pixels (mapped from the window as a whole point), which at scale 2 moves
+// the aim to the next device pixel from every half-pixel position on; the
+// window's own (scene) position keeps the fraction the compositor sent. Its
+// global position may come rounded too; the window's own place does not,
+// and the window covers its screen exactly.
+QPointF StillImageWindow::Global(const QSinglePointEvent* e) const {
+  return QPointF(geometry().topLeft()) + e->scenePosition();
+}
 
-void StillImageWindow::mouseMoveEvent(QMouseEvent* e) { aim_->PointerAt(Global(e->position())); }
+void StillImageWindow::mouseMoveEvent(QMouseEvent* e) { aim_->PointerAt(Global(e)); }
 
-void StillImageWindow::enterEvent(QEnterEvent* e) { aim_->PointerAt(Global(e->position())); }
+// An enter tells where the pointer is when the compositor sent it. Through
+// XWayland the X server sends one itself as the window maps, at where it
+// last saw the pointer over one of its windows: the real pointer may be
+// elsewhere, over a native window, and the aim would start (and Enter pick)
+// at a place the pointer has left. There the first motion or press says
+// where it is. A toolkit's own enter (not from the system) is no news of
+// the pointer either.
+void StillImageWindow::enterEvent(QEnterEvent* e) {
+  if (!e->spontaneous() || QGuiApplication::platformName() == QLatin1String("xcb")) return;
+  aim_->PointerAt(Global(e));
+}
 
 // A click ends the aim at its release. Ended at the press, the window went
 // before the release, which then never came to the program: the toolkit
 // went on counting the button as held until the next press.
 void StillImageWindow::mousePressEvent(QMouseEvent* e) {
   pressed_ |= e->button();
-  if (e->button() == Qt::LeftButton) aim_->PointerAt(Global(e->position()));
+  if (e->button() == Qt::LeftButton) aim_->PointerAt(Global(e));
 }
 
 void StillImageWindow::mouseReleaseEvent(QMouseEvent* e) {
@@ -93,7 +109,7 @@ void StillImageWindow::mouseReleaseEvent(QMouseEvent* e) {
   if (!(pressed_ & e->button())) return;
   pressed_ &= ~e->button();
   if (e->button() == Qt::LeftButton) {
-    aim_->PointerAt(Global(e->position()));
+    aim_->PointerAt(Global(e));
     aim_->End(true);
   } else if (e->button() == Qt::RightButton) {
     aim_->End(false);
