@@ -54,6 +54,10 @@ cmake -S . -B build-arm64 --toolchain cmake/aarch64-linux-gnu.cmake -DCMAKE_BUIL
 cmake --build build-arm64 -j"$jobs"
 (cd build-arm64 && ctest --output-on-failure -L unit)
 
+echo "== fuzz: every reader of outside bytes, 45 seconds a harness, in parallel"
+# clang with libFuzzer and the sanitizers; any finding fails (tests/fuzz/README.md).
+bash tools/fuzz.sh 45
+
 echo "== suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \

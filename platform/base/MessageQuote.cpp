@@ -1,5 +1,6 @@
 #include "MessageQuote.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -27,6 +28,15 @@ size_t Utf8Length(std::string_view s, char32_t& cp) {
   }
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return n;
+}
+
+// The characters that change the order or the lines text is shown in: the
+// bidirectional marks, embeddings, overrides and isolates (a name ending in
+// U+202E shows the rest of the line backwards), and the line and paragraph
+// separators, which break a line as \n does.
+bool Reorders(char32_t cp) {
+  return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
 }
 
 std::string Hex(const char* format, unsigned value) {
@@ -58,7 +68,7 @@ std::string Escaped(std::string_view text, std::size_t maxChars) {
     else if (cp == 0x1B) escape = "\\e";
     else if (cp == '\\') escape = "\\\\";
     else if (cp < 0x20 || cp == 0x7F) escape = Hex("\\x%02X", static_cast<unsigned>(cp));
-    else if (cp >= 0x80 && cp < 0xA0) escape = Hex("\\u%04X", static_cast<unsigned>(cp));
+    else if ((cp >= 0x80 && cp < 0xA0) || Reorders(cp)) escape = Hex("\\u%04X", static_cast<unsigned>(cp));
     if (escape.empty()) pieces.push_back({std::string(text.substr(0, n)), 1});
     else pieces.push_back({escape, escape.size()});
     width += pieces.back().width;
@@ -69,14 +79,15 @@ std::string Escaped(std::string_view text, std::size_t maxChars) {
     for (const Piece& p : pieces) out += p.text;
     return out;
   }
-  constexpr std::string_view kEllipsis = "...";
-  size_t used = kEllipsis.size();
+  // The cut is marked with "...", or as much of it as the limit has room for.
+  const std::string_view ellipsis = std::string_view("...").substr(0, std::min<size_t>(3, maxChars));
+  size_t used = ellipsis.size();
   for (const Piece& p : pieces) {
     if (used + p.width > maxChars) break;
     out += p.text;
     used += p.width;
   }
-  return out + std::string(kEllipsis);
+  return out + std::string(ellipsis);
 }
 
 std::string Quoted(std::string_view text) {

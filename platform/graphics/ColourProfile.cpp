@@ -12,7 +12,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "MessageQuote.h"
+
 namespace {
+
+// A library's text (LittleCMS's first error, the loader's) can carry bytes
+// of the profile or of a file name: it is escaped and cut like any outside
+// input before it goes into a message.
+constexpr std::size_t kLibraryText = 120;
 
 std::uint32_t Be32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -94,7 +101,7 @@ const TLittleCms& LoadCms(const char* library) {
   void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
-    cms.problem = "LittleCMS 2 could not be loaded (" + (why ? std::string(why) : std::string(library)) + ")";
+    cms.problem = "LittleCMS 2 could not be loaded (" + Escaped(why ? why : library, kLibraryText) + ")";
     return cms;
   }
   bool all = true;
@@ -114,7 +121,7 @@ const TLittleCms& LoadCms(const char* library) {
   find(cms.DoTransform, "cmsDoTransform");
   find(cms.DeleteTransform, "cmsDeleteTransform");
   if (!all) {
-    cms.problem = std::string(library) + " lacks a function of LittleCMS 2";
+    cms.problem = Escaped(library, kLibraryText) + " lacks a function of LittleCMS 2";
     return cms;
   }
   userDataOf = cms.GetContextUserData;
@@ -171,7 +178,7 @@ void TDisplayProfile::Build(const std::uint8_t* Data, std::size_t Size) {
   cms.SetLogErrorHandler(context, KeepFirstError);
   const auto refuse = [this](const char* what) {
     verdict_ = TProfileVerdict::Refused;
-    problem_ = std::string(what) + (cmsError_.empty() ? std::string() : " (" + cmsError_ + ")");
+    problem_ = std::string(what) + (cmsError_.empty() ? std::string() : " (" + Escaped(cmsError_, kLibraryText) + ")");
   };
   cmsHPROFILE display = cms.OpenProfileFromMem(context, Data, static_cast<cmsUInt32Number>(Size));
   if (!display) return refuse("LittleCMS cannot read it");

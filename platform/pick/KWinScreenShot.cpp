@@ -9,19 +9,19 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "PortalRequest_p.h"
+#include "ScreenshotFile.h"
 
 namespace {
 
 // KWin answers in tens of milliseconds at 1280 x 800, a few hundred at 4K;
 // one that has not written the pixels by then is given up.
 constexpr int kShotLimitMs = 5000;
-constexpr int kMaxSide = 32767;
-constexpr qsizetype kMaxBytes = qsizetype(1) << 30;
 constexpr qsizetype kRowAlignment = 64;  // more padding than that at a row's end is no layout KWin makes
 
 const QString kService = QStringLiteral("org.kde.KWin");
@@ -51,7 +51,9 @@ bool ReadKWinShotLayout(const QVariantMap& Results, KWinShotLayout& Layout, std:
     Why = "its answer is of type \"" + type.left(40).toStdString() + "\", not raw pixels";
     return false;
   }
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+  // The bounds of every still image (ScreenshotFile.h).
+  if (width < 1 || height < 1 || width > kMaxScreenshotSide || height > kMaxScreenshotSide ||
+      std::uint64_t(width) * height > kMaxScreenshotPixels) {
     Why = "its image is " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
     return false;
   }
@@ -71,10 +73,6 @@ bool ReadKWinShotLayout(const QVariantMap& Results, KWinShotLayout& Layout, std:
   const qsizetype row = qsizetype(width) * (bits / 8);
   if (stride < row || stride - row >= kRowAlignment || stride % 4 != 0) {
     Why = "its image's rows are " + std::to_string(stride) + " bytes apart for " + std::to_string(row) + " bytes of pixels";
-    return false;
-  }
-  if (qsizetype(stride) * height > kMaxBytes) {
-    Why = "its image is larger than 1 GiB";
     return false;
   }
   double scale = 1;

@@ -1,5 +1,6 @@
 #include "ScreenCapture_p.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -18,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ScreenshotFile.h"
 #include "Session.h"
 
 namespace {
@@ -31,39 +34,32 @@ constexpr int kScreenCopyLimitMs = 5000;  // grim answers in well under a second
 // here in one conversion of the pixel bytes; the toolkit's own reader takes
 // several times as long over a screen's worth.
 QImage FromPpm(const QByteArray& data) {
-  // The header as grim writes it: "P6", width, height and maxval, each after
-  // white space, then one white space character and exactly the pixels.
-  // Comments are not read: grim writes none.
-  constexpr long kMaxSide = 65535;
-  const qsizetype size = data.size();
-  qsizetype at = 2;
-  const auto space = [&](qsizetype i) {
-    return i < size && (data[i] == ' ' || data[i] == '\n' || data[i] == '\r' || data[i] == '\t');
-  };
-  const auto digit = [&](qsizetype i) { return i < size && data[i] >= '0' && data[i] <= '9'; };
-  // A number no larger than `limit`, after at least one white space
-  // character; one too large is refused, not cut short.
-  const auto number = [&](long limit, long& out) {
-    if (!space(at)) return false;
-    while (space(at)) ++at;
-    if (!digit(at)) return false;
-    out = 0;
-    for (; digit(at); ++at)
-      if ((out = out * 10 + (data[at] - '0')) > limit) return false;
-    return true;
-  };
-  long width = 0, height = 0, maxval = 0;
-  if (!data.startsWith("P6") || !number(kMaxSide, width) || !number(kMaxSide, height) || !number(255, maxval) ||
-      maxval != 255 || width == 0 || height == 0 || !space(at))
+  TPpmLayout ppm;
+  // A size that does not match the bytes is refused before anything is allocated.
+  if (!ReadPpmLayout(reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size()), ppm))
     return {};
-  ++at;
-  // Both sides are at most 65535, so the product fits; a size that does not
-  // match the bytes is refused before anything is allocated.
-  const qint64 bytes = static_cast<qint64>(width) * height * 3;
-  if (static_cast<qint64>(size - at) != bytes) return {};
-  const QImage rgb(reinterpret_cast<const uchar*>(data.constData() + at), static_cast<int>(width),
-                   static_cast<int>(height), static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
+  const QImage rgb(reinterpret_cast<const uchar*>(data.constData() + ppm.PixelsAt), ppm.Width, ppm.Height,
+                   static_cast<qsizetype>(ppm.Width) * 3, QImage::Format_RGB888);
   return rgb.convertToFormat(QImage::Format_RGB32);  // a copy: data goes when this returns
+}
+
+QImage FromPortalPng(const QByteArray& data, std::string* Problem) {
+  std::string problem = PngStructureProblem(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                            static_cast<std::size_t>(data.size()));
+  QImage image;
+  if (problem.empty()) {
+    // The toolkit's PNG reader alone (no guess at the format), with a bound
+    // on the pixels it may allocate; the check above keeps libpng's own
+    // chunk buffers within the file.
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxScreenshotPixels * 4 >> 20));
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoTransform(false);
+    if (!reader.read(&image)) problem = "the PNG reader cannot read it";
+  }
+  if (Problem) *Problem = problem;
+  return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
 namespace {
@@ -89,13 +85,17 @@ QImage TakePortalImageFile(const QString& Path) {
   struct stat st {};
   QImage image;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()) {
-    QFile file;
-    if (file.open(fd, QIODevice::ReadOnly)) image.loadFromData(file.readAll());
-    file.close();
+    std::string problem = "it is larger than 256 MiB";
+    if (static_cast<std::uint64_t>(st.st_size) <= kMaxScreenshotFileBytes) {
+      QFile file;
+      if (file.open(fd, QIODevice::ReadOnly)) image = FromPortalPng(file.read(kMaxScreenshotFileBytes + 1), &problem);
+      file.close();
+    }
+    if (image.isNull()) qCInfo(PickLog, "the portal's screenshot is refused: %s", problem.c_str());
     ::unlink(path.constData());
   }
   ::close(fd);
-  return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+  return image;
 }
 
 ScreenCapture::ScreenCapture() = default;

@@ -131,9 +131,23 @@ void ExitQuietlyIfTheToolkitCannotStart() {
   previousHandler = qInstallMessageHandler(DuringStart);
 }
 
+namespace {
+
+// After the start, whatever the toolkit writes is escaped and cut like any
+// outside input: its own warnings and a library's through it (libpng's
+// about a file, a peer's answer) can carry bytes from outside.
+constexpr size_t kToolkitMessage = 1000;
+
+void QuotedAfterStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const QString safe = QString::fromStdString(Escaped(message.toStdString(), kToolkitMessage));
+  if (previousHandler) previousHandler(type, context, safe);
+}
+
+}  // namespace
+
 void ToolkitStarted() {
   starting = false;
-  qInstallMessageHandler(previousHandler);
+  qInstallMessageHandler(QuotedAfterStart);
   // What the toolkit said on the way goes where it would have gone.
   for (const auto& [type, m] : held) qt_message_output(type, QMessageLogContext(), m.second);
   held.clear();

@@ -16,5 +16,7 @@ std::string MissingDisplay(const std::string& Platform, const std::string& Displ
 // From here until the toolkit has started, its fatal failure to open a
 // display ends the process with one line on standard error and status 2
 // (the cases the check above cannot see: a server that refuses us, say).
+// From the start on, every message the toolkit writes is quoted as outside
+// input is (MessageQuote.h): escaped, and cut at 1,000 characters.
 void ExitQuietlyIfTheToolkitCannotStart();
 void ToolkitStarted();

@@ -169,7 +169,13 @@ class EditInterface : public LayerWidget,
     if (i == 0) Line()->deselect();
   }
   void setSelection(int i, int start, int end) override {
-    if (i == 0) Line()->setSelection(start, end - start);
+    if (i != 0) return;
+    // Two offsets a client sends: taken in 64 bits and clamped to the text,
+    // so no length is computed in an int that overflows (start -1, end
+    // INT_MAX); an end before the start selects backwards, as before.
+    const qint64 size = Line()->text().size();
+    const qint64 from = std::clamp<qint64>(start, 0, size), to = std::clamp<qint64>(end, 0, size);
+    Line()->setSelection(static_cast<int>(from), static_cast<int>(to - from));
   }
   int cursorPosition() const override { return Line()->cursorPosition(); }
   void setCursorPosition(int p) override { Line()->setCursorPosition(p); }

@@ -30,10 +30,11 @@ struct KWinShotLayout {
 
 // The layout in a reply's results, checked before any memory is set aside
 // for the pixels; false, with Why set, for any other shape: a field missing
-// or of another type, a type other than "raw", a side outside 1..32767, a
+// or of another type, a type other than "raw", a size past any still image's
+// (ScreenshotFile.h: sides of 1 to 65535 pixels, 2^27 pixels in all), a
 // format of other than 32 or 64 bits a pixel, a stride shorter than a row or
-// longer than a row and its alignment, more than 1 GiB in all, a scale that
-// is not a number above 0.
+// longer than a row and its alignment, a scale that is not a number from 0
+// to 16.
 bool ReadKWinShotLayout(const QVariantMap& Results, KWinShotLayout& Layout, std::string& Why);
 // The image in Bytes, exactly Layout.Bytes() of them, as RGB32. KWin's
 // premultiplied ARGB is the desktop as shown over black, so it is taken as

@@ -19,9 +19,9 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
-
 #include <string>
 #include <vector>
+
 
 #include "KWinScreenShot_p.h"
 #include "PortalRequest_p.h"
@@ -77,3 +77,9 @@ QImage TakePortalImageFile(const QString& Path);
 // The image in grim's output, a binary PPM with 8 bits a channel; a null
 // image for anything else, refused before any pixel memory is allocated.
 QImage FromPpm(const QByteArray& data);
+
+// The image in a PNG file's bytes, as the portal writes its screenshot; a
+// null image for anything else, with Problem saying why: bytes that do not
+// hold together as a PNG (ScreenshotFile.h) are refused before the decoder
+// sees them, and the decoder may allocate no more than a screenshot needs.
+QImage FromPortalPng(const QByteArray& data, std::string* Problem = nullptr);
