@@ -317,7 +317,8 @@ TEST_P(KdeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   Click(kCloseOnSelection);
   Click(kTripleForm);
   Click(kCopy);
-  ASSERT_TRUE(app.waitForFinished(10000));
+  // waitForFinished is false for a program that has ended already.
+  ASSERT_TRUE(app.state() == QProcess::NotRunning || app.waitForFinished(10000));
   EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(app.exitCode(), 0);
   bool ok = false;
