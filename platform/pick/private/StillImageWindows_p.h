@@ -68,7 +68,7 @@ class StillImageWindow : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  QPointF Global(const QSinglePointEvent* e) const;
+  TPoint PixelAt(const QSinglePointEvent* e) const;
 
   StillImageWindows* aim_;
   TRect imageRect_;
@@ -100,10 +100,12 @@ class StillImageWindows : public QObject {
   void End(bool Picked, bool Tell = true);
   bool Active() const { return !windows_.empty(); }
 
-  // The pointer's hot spot is at a device-independent global position.
-  void PointerAt(QPointF Global) {
-    if (aim_.PointerAt(StillImagePixel(geometry_, Global.x(), Global.y())) && options_.Magnifier) MagnifierMoved();
+  // The pointer's hot spot is over an image pixel.
+  void PointerAtPixel(TPoint Pixel) {
+    if (aim_.PointerAt(Pixel) && options_.Magnifier) MagnifierMoved();
   }
+  // Or at a device-independent global position.
+  void PointerAt(QPointF Global) { PointerAtPixel(StillImagePixel(geometry_, Global.x(), Global.y())); }
   // A key pressed in one of the windows; false for a key the aim does not answer.
   bool Key(TAimKey Key, bool Shift);
   // Moves the aim by whole image pixels.
