@@ -413,6 +413,11 @@ TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPosition
     ++n;
     const QPoint device(int(std::floor(at.x() * scale)), int(std::floor(at.y() * scale)));
     const QPoint expected = device - *grid;
+    // The grid's window lets go of the focus first (a click on the desktop):
+    // the shell stacks a new window it denies the focus just below the
+    // focused one, and the image's would then lie under the grid, its
+    // magnifier hidden and the click the grid's.
+    input.Click(QPoint(900, 900));
     app.setProcessEnvironment(SessionEnvironment(x11));
     app.start(VELMORA_BINARY, {"--pick"});
     ASSERT_TRUE(app.waitForStarted(5000));
