@@ -38,6 +38,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT
+# The installed program keeps its history and palettes in folders of this
+# check's own, never the user's.
+export XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 trap 'exit 143' TERM HUP
 
 echo "-- staged install"
@@ -46,6 +49,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 expected=(
   usr/bin/velmora
   usr/libexec/velmora/velmora-clipkeeper
+  usr/libexec/velmora/velmora-toolkit.so
   "usr/share/applications/$app_id.desktop"
   "usr/share/metainfo/$app_id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -117,7 +121,7 @@ we_installed=1
   { cat "$work/apt.log"; fail "apt-get install"; }
 
 [ "$(/usr/bin/velmora --version)" = "velmora $version" ] || fail "velmora --version: $(/usr/bin/velmora --version)"
-for f in /usr/bin/velmora /usr/libexec/velmora/velmora-clipkeeper; do
+for f in /usr/bin/velmora /usr/libexec/velmora/velmora-toolkit.so /usr/libexec/velmora/velmora-clipkeeper; do
   if grep -qF "$build" "$f"; then fail "$f names the build folder $build"; fi
 done
 
