@@ -278,8 +278,12 @@ TEST_P(KdeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   input.Tap(KdeInput::kLeftKey);
   input.Key(KdeInput::kShift, false);
   EXPECT_TRUE(Eventually([&] { return MagnifierShows(inB - QPoint(10, 0), kPatternA); })) << "ten pixels with Shift";
-  // A click picks where the pointer is.
-  Hover(inB);
+  // A click picks where the pointer is, once it has moved. Away first, and
+  // seen there: two moves at once may come as one (the toolkit merges X
+  // motion), and one back to where the pointer already was moves no aim.
+  input.Move(inB + QPoint(5, 0));
+  EXPECT_TRUE(Eventually([&] { return MagnifierShows(inB + QPoint(5, 0), kPatternB); }));
+  input.Move(inB);
   EXPECT_TRUE(Eventually([&] { return MagnifierShows(inB, kPatternB); }));
   input.Click(inB);
   EXPECT_TRUE(Eventually([&] { return PatternUncovered(inB); })) << "the click ends the aim";
