@@ -9,7 +9,7 @@
 # maps, seen by bench/startshown through its IPC) by each road the image can
 # take: the compositor's screen copy (grim), against grim's own time, and the
 # real desktop portal (xdg-desktop-portal-wlr, grim made to fail). KWin's
-# road is measured where the tree has a KDE session (kwin_road below).
+# road and KDE's portal: kde_press.sh, run last (kwin_road below).
 # Usage: bench/pickgrab.sh [build folder] [runs] [program to time, default the build's velmora]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -76,14 +76,15 @@ wayland_roads() {
   done
 }
 
-# KWin's road (its own screenshot interface, not the portal), for a KDE
-# session script to run the same roads in; none in this tree yet says so.
+# KWin's road (its own screenshot interface, not the portal) and KDE's
+# portal are timed by kde_press.sh, in the kde tier's session: KWin grants
+# its screenshots only to a binary an installed desktop entry names, there the
+# benchmark's own, and tells no other program when a window maps.
 kwin_road() {
-  local session="$here/../tests/kde/session.sh"
-  if [ -f "$session" ]; then
-    VELMORA_PICKGRAB_PART=wayland-inside VELMORA_PICKGRAB_ROADS=kwin bash "$session" bash "$0" "$build" "$runs" "$program"
+  if [ -f "$here/../tests/kde/session.sh" ] && [ -x "$build/bench/bench_kde_press" ] && [ -x /usr/bin/kwin_wayland ]; then
+    bash "$here/kde_press.sh" "$build"
   else
-    echo "Wayland, kwin: not measured: the tree has no KDE session (tests/kde/session.sh)"
+    echo "Wayland, kwin: not measured: KWin or the kde tier's benchmark (bench_kde_press) is not here"
   fi
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
 # (under a private Xvfb), wayland (in a headless compositor of its own), gnome
-# (in a headless GNOME Shell with the real desktop portal), the unit tier's
+# (in a headless GNOME Shell with the real desktop portal), kde (in a
+# headless KWin with the real desktop portal and its KDE backend), the unit tier's
 # plain tests cross-built for arm64 and run under qemu, then
 # the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the package: staged install through the
@@ -38,6 +39,11 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # under the sanitizers, so it runs in this suite alone: a whole shell's start
 # each time is the longest wait of the run.
 (cd build && ctest --output-on-failure -L gnome)
+# The kde tier starts a KWin session of its own for each of its runs (OpenGL
+# at scale 1 and 2, and software compositing), with the real desktop portal
+# and the program installed from this build (tests/kde/session.sh); it too
+# runs the code the sanitizers already ran, so in this suite alone.
+(cd build && ctest --output-on-failure --no-tests=error -L kde)
 
 echo "== arm64: the plain C++ libraries and their unit tests, cross-built, under qemu"
 # No Qt and no X11 there (VELMORA_PROGRAM=OFF); GoogleTest is built from the

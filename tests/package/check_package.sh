@@ -64,6 +64,11 @@ for f in "${expected[@]}"; do [ -f "$stage/$f" ] || fail "not installed: /$f"; d
 echo "-- desktop-file-validate"
 out=$(desktop-file-validate "$stage/usr/share/applications/$app_id.desktop" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
+# KWin grants its screenshots to the program whose installed entry names the
+# running binary by its absolute path: the install's own, not the build's.
+entry=$stage/usr/share/applications/$app_id.desktop
+[ "$(grep -c '^Exec=/usr/bin/velmora\( \|$\)' "$entry")" = 2 ] || fail "Exec= is not /usr/bin/velmora: $(grep '^Exec=' "$entry")"
+grep -qx 'X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2' "$entry" || fail "no grant of KWin's screenshots asked"
 
 echo "-- appstreamcli validate --no-net --pedantic"
 # The one note allowed: AppStream would like an all-lowercase id, and the id

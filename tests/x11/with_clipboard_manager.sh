@@ -24,6 +24,13 @@ mkdir -p "$state/config" "$state/data" "$state/cache" "$state/runtime"
 chmod 700 "$state/runtime"
 export XDG_CONFIG_HOME=$state/config XDG_DATA_HOME=$state/data XDG_CACHE_HOME=$state/cache
 export XDG_RUNTIME_DIR=$state/runtime HOME=$state
+# A desktop portal the manager's bus starts sees GTK's generic backend
+# alone: a desktop's own installed beside it (KDE's, for the kde tier)
+# would be started here with no desktop to serve, and outlive the bus.
+mkdir "$state/portals"
+[ -e /usr/share/xdg-desktop-portal/portals/gtk.portal ] &&
+  ln -s /usr/share/xdg-desktop-portal/portals/gtk.portal "$state/portals/"
+export XDG_DESKTOP_PORTAL_DIR=$state/portals
 dbus-daemon --session --nofork --address="unix:path=$state/bus" >"$state/bus.log" 2>&1 &
 bus=$!
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$state/bus
