@@ -15,7 +15,14 @@ constexpr int kFrameSettleMs = 1000;  // how long after its first map a window f
 class FramePlacer : public QObject {
  public:
   FramePlacer(QWidget* w, FrameCorner corner, std::function<void(QPoint)> placed)
-      : QObject(w->windowHandle()), widget_(w), corner_(std::move(corner)), placed_(std::move(placed)) {}
+      : QObject(w->windowHandle()), widget_(w), corner_(std::move(corner)), placed_(std::move(placed)) {
+    // The placer's own timer, so that a window closed at once takes it along:
+    // a single-shot timer of the toolkit's would belong to the event
+    // dispatcher and stay for the whole second, one for each window opened.
+    settled_.setSingleShot(true);
+    settled_.setInterval(kFrameSettleMs);
+    QObject::connect(&settled_, &QTimer::timeout, this, [this] { Finish(); });
+  }
 
   // Puts the client where the frame's corner plus the frame's left and top
   // is; the window manager keeps the client there (static gravity).
@@ -24,6 +31,8 @@ class FramePlacer : public QObject {
     SetClientOrigin(corner + QPoint(frame.left(), frame.top()));
     if (placed_) placed_(corner);
   }
+
+  bool Done() const { return done_; }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -35,6 +44,11 @@ class FramePlacer : public QObject {
     } else if (e->type() == QEvent::Expose && window->isExposed()) {
       window->removeEventFilter(this);
       Correct(window);
+      // Without a window manager no frame comes.
+      if (!WindowManagerRuns(window)) {
+        Finish();
+        return false;
+      }
       // Some managers settle the frame a moment after the first map (fluxbox
       // draws the title a pixel taller): a new frame in that moment places
       // the window again. Only the frame is followed, never a move: a manager
@@ -43,18 +57,27 @@ class FramePlacer : public QObject {
       WhenFrameChanges(watched_, [this, window] {
         if (window->isVisible()) Correct(window);
       });
-      QTimer::singleShot(kFrameSettleMs, this, [this] { delete this; });
+      settled_.start();
     }
     return false;
   }
 
  public:
   // Goes with its window, or once the frame has had its time to settle.
-  ~FramePlacer() override {
-    if (watched_) WhenFrameChanges(watched_, {});
-  }
+  ~FramePlacer() override { Unwatch(); }
 
  private:
+  void Unwatch() {
+    if (watched_) WhenFrameChanges(watched_, {});
+    watched_ = 0;
+  }
+
+  void Finish() {
+    Unwatch();
+    done_ = true;
+    deleteLater();  // not from within its own timer's signal
+  }
+
   // The manager has framed and mapped the window: its frame is known now,
   // whether it answered the request, answered it wrongly, or never did.
   void Correct(QWindow* window) {
@@ -78,6 +101,8 @@ class FramePlacer : public QObject {
   FrameCorner corner_;
   std::function<void(QPoint)> placed_;
   uintptr_t watched_ = 0;  // the X window whose frame is followed
+  bool done_ = false;
+  QTimer settled_;  // the end of the frame's time to settle
 };
 
 }  // namespace
@@ -97,4 +122,11 @@ void PlaceByFrame(QWidget* w, FrameCorner corner, std::function<void(QPoint)> pl
     return;
   }
   w->windowHandle()->installEventFilter(placer);
+}
+
+bool BeingPlaced(QWidget* w) {
+  if (!w || !w->windowHandle()) return false;
+  for (QObject* o : w->windowHandle()->children())
+    if (auto* placer = dynamic_cast<FramePlacer*>(o); placer && !placer->Done()) return true;
+  return false;
 }
