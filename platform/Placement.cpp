@@ -50,9 +50,10 @@ class FramePlacer : public QObject {
         return false;
       }
       // Some managers settle the frame a moment after the first map (fluxbox
-      // draws the title a pixel taller): a new frame in that moment places
-      // the window again. Only the frame is followed, never a move: a manager
-      // that moves the window has the last word.
+      // draws the title a pixel taller, or takes away the title it first
+      // drew around an undecorated window): a new frame in that moment
+      // places the window again. Only the frame is followed, never a move: a
+      // manager that moves the window has the last word.
       watched_ = window->winId();
       WhenFrameChanges(watched_, [this, window] {
         if (window->isVisible()) Correct(window);
@@ -85,7 +86,15 @@ class FramePlacer : public QObject {
     const QPoint corner = corner_(widget_->size().grownBy(frame));
     const QPoint client = corner + QPoint(frame.left(), frame.top());
     const auto origin = ClientOrigin(window);
-    if (origin && *origin != client) {
+    // The server tells where the client stands now, not where a move asked
+    // for a moment ago will put it: the manager may not have handled that
+    // request yet. fluxbox names a titled frame around an undecorated window
+    // at its first exposure and no frame a moment later; a move for the
+    // first frame, still on its way when the second was read, landed last
+    // and left the window half a title low. So the window is sent again when
+    // it stands elsewhere or was last sent elsewhere: the manager handles a
+    // client's requests in order, and the last one stands.
+    if (origin && (*origin != client || asked_ != client)) {
       // The toolkit skips a move to where it believes the window already is.
       if (widget_->geometry().topLeft() == client) MoveClient(window, client);
       else SetClientOrigin(client);
@@ -95,12 +104,21 @@ class FramePlacer : public QObject {
 
   // The client area's corner: the toolkit's move() of a window would take the
   // frame it believes the window has into account.
-  void SetClientOrigin(QPoint at) { widget_->setGeometry(QRect(at, widget_->size())); }
+  void SetClientOrigin(QPoint at) {
+    widget_->setGeometry(QRect(at, widget_->size()));
+    asked_ = at;
+  }
+
+  void MoveClient(QWindow* window, QPoint at) {
+    ::MoveClient(window, at);
+    asked_ = at;
+  }
 
   QWidget* widget_;
   FrameCorner corner_;
   std::function<void(QPoint)> placed_;
   uintptr_t watched_ = 0;  // the X window whose frame is followed
+  QPoint asked_;           // where the client area was last sent
   bool done_ = false;
   QTimer settled_;  // the end of the frame's time to settle
 };
