@@ -166,7 +166,19 @@ class Pick : public QAbstractNativeEventFilter {
     dc_ = GetWindowDC(GetDesktopWindow());
     // In place before the grabs, so no click or key that comes with them is missed.
     qApp->installNativeEventFilter(this);
+    // A signal cancels the pick: it ends the program as the handler before
+    // the pick would (the main window closes), else as the application
+    // ends, and either way the loop below. In place before the grabs too, so
+    // a signal that comes with them is not left to its default (the process
+    // killed); one that comes while the grabs are tried is heard once the
+    // loop turns. That handler is back afterwards.
+    std::function<void()> outer;
+    outer = OnTerminationSignals([&outer] {
+      if (outer) outer();
+      if (Application && !Application->Terminated()) Application->Terminate();
+    });
     if (!Grab()) {
+      OnTerminationSignals(outer);
       qApp->removeNativeEventFilter(this);
       outcome_.Result = TScreenPickResult::spUnavailable;
       outcome_.Problem = "the pointer and the keyboard could not be taken for the pick (another program holds them)";
@@ -182,14 +194,6 @@ class Pick : public QAbstractNativeEventFilter {
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
     tick.start(kAimTickMs);
     Tick();
-    // A signal cancels the pick: it ends the program as the handler before
-    // the pick would (the main window closes), else as the application
-    // ends, and either way the loop below. That handler is back afterwards.
-    std::function<void()> outer;
-    outer = OnTerminationSignals([&outer] {
-      if (outer) outer();
-      if (Application && !Application->Terminated()) Application->Terminate();
-    });
     if (!done_) loop_.exec();
     OnTerminationSignals(outer);
     qApp->removeNativeEventFilter(this);
