@@ -1,5 +1,8 @@
 // Helpers for tests on a real X server: external tools for input and for
 // reading the screen back, with the event loop turning while they work.
+// Nothing here waits a fixed time: a test waits for an event (the program
+// has handled its input, the window manager has answered) or for a
+// condition, with a deadline that only a fault reaches.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -41,9 +44,6 @@ inline QByteArray RunTool(const QString& program, const QStringList& args, int* 
   if (exitCode) *exitCode = p.exitCode();
   return p.readAllStandardOutput();
 }
-
-// Lets queued input and paints reach the screen.
-inline void Settle(int ms = 300) { QTest::qWait(ms); }
 
 // Turns the event loop until `done` holds, for at most `ms` (a deadline for a
 // fault, never a wait the test counts on); says whether it held.
@@ -255,11 +255,35 @@ class KnownColoursWindow {
       }
     const QString file = dir_.filePath("stripes.png");
     if (!img.save(file)) return false;
+    static int shown = 0;
+    const QString title = QString("known colours %1").arg(++shown);
     display_.start("display", {"-geometry", QString("+%1+%2").arg(left).arg(top), "-borderwidth", "0", "-title",
-                               "known colours", file});
+                               title, file});
     if (!display_.waitForStarted()) return false;
-    RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "known colours"});
-    return true;
+    const QString id = QString::fromUtf8(RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", title}))
+                           .trimmed()
+                           .split('\n')
+                           .value(0);
+    if (id.isEmpty()) return false;
+    // Returns once the screen shows the stripes where the window stands (a
+    // window manager may have framed it and moved its client).
+    return QTest::qWaitFor(
+        [&] {
+          int x = 0, y = 0;
+          for (const QString& line :
+               QString::fromUtf8(RunTool("xdotool", {"getwindowgeometry", "--shell", id})).split('\n')) {
+            if (line.startsWith("X=")) x = line.mid(2).toInt();
+            if (line.startsWith("Y=")) y = line.mid(2).toInt();
+          }
+          const QImage shot = Screenshot();
+          if (shot.isNull()) return false;
+          for (int i = 0; i < 3; ++i)
+            if ((shot.pixel(x + i * stripeWidth + stripeWidth / 2, y + height / 2) & 0xFFFFFF) !=
+                (img.pixel(i * stripeWidth, 0) & 0xFFFFFF))
+              return false;
+          return true;
+        },
+        10000);
   }
   ~KnownColoursWindow() {
     display_.kill();

@@ -27,7 +27,8 @@ export XDG_RUNTIME_DIR=$state/runtime HOME=$state
 dbus-daemon --session --nofork --address="unix:path=$state/bus" >"$state/bus.log" 2>&1 &
 bus=$!
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$state/bus
-for _ in $(seq 50); do [ -S "$state/bus" ] && break; sleep 0.1; done
+deadline=$((SECONDS + 30))
+while [ ! -S "$state/bus" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$bus" 2>/dev/null; do sleep 0.05; done
 
 "$program" >"$state/manager.log" 2>&1 &
 wm=$!
@@ -55,6 +56,5 @@ if [ "$ready" != 1 ]; then
   cat "$state/manager.log" >&2
   exit 1
 fi
-sleep 0.5  # the manager's own copy of the probe, made after it read it
 
 VELMORA_TEST_CLIPBOARD_MANAGER=$manager "$@"
