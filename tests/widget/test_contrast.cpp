@@ -96,15 +96,20 @@ TEST_F(Contrast, TheSampleShowsTheColourOnTheOther) {
   form->SetColour(RGB(200, 30, 40));
   Type("#F0F0A0");
   QWidget* sample = WidgetOf(form->SamplePanel);
-  QTest::qWait(50);
-  const QImage image = sample->grab().toImage();
+  QImage image;
   int text = 0, background = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      text += p == qRgb(200, 30, 40);
-      background += p == qRgb(0xF0, 0xF0, 0xA0);
-    }
+  // As the sample draws itself now, once it shows the colour typed.
+  QTest::qWaitFor([&] {
+    image = sample->grab().toImage();
+    text = background = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        text += p == qRgb(200, 30, 40);
+        background += p == qRgb(0xF0, 0xF0, 0xA0);
+      }
+    return background > image.width() * image.height() / 2;
+  });
   EXPECT_GT(background, image.width() * image.height() / 2);
   EXPECT_GT(text, 100) << "the two lines of sample text in the colour checked";
 }
