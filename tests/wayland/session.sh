@@ -47,7 +47,7 @@ pids+=($!)
 
 wait_for() {  # what, test command...
   local what=$1; shift
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  wait_until 60 "$@" && return 0
   echo "session: $what did not come up; sway said:" >&2
   cat "$run_dir/sway.log" >&2
   return 1
