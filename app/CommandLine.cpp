@@ -169,7 +169,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (arg == "--colour-space" && i + 1 >= argc) return Mistake("option '--colour-space' needs a value");
       const std::string_view value = arg == "--colour-space" ? std::string_view(argv[++i]) : arg.substr(15);
       if (value != "display" && value != "srgb")
-        return Mistake("--colour-space takes display or srgb, not '" + std::string(value) + "'");
+        return Mistake("--colour-space takes display or srgb, not " + Quoted(value));
       c.ColourSpace = value == "display" ? TColourSpace::Display : TColourSpace::Srgb;
       if (!pickOption) firstPickOption = "--colour-space";
       pickOption = true;

@@ -1,6 +1,7 @@
 // The main window's stored layout: every component in creation order, at 96 DPI.
 // Where two windowed controls overlap, the later one lies above the earlier.
 #include "Accessible.h"
+#include "ColorNames.h"
 #include "ColorText.h"
 #include "Layout.h"
 #include "OstrelMain.h"
@@ -113,7 +114,7 @@ void Swatch(TForm* f, TComponent* c) {
   p->SetConstraints(TSizeConstraints{60, 111, 60, 111});
   p->SetTabStop(true);  // Space or Enter toggles the two buttons as a click does
   // The colour's name too: exact, or the nearest marked as near.
-  SetAccessibleSwatch(p, u"Current colour", ColorNameText);
+  SetAccessibleSwatch(p, u"Current colour", SwatchText);
 }
 
 void SamplingTimer(TForm* f, TComponent* c) {

@@ -5,12 +5,9 @@
 #include "ColorText.h"
 #include "ContrastCheck.h"
 #include "DelphiColors.h"
-#include "EyedropperOptions.h"
 #include "Dialogs.h"
 #include "U_about.h"
 #include "Version.h"
-#include "WinApi.h"
-#include "X11Pick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,53 +45,23 @@ void TMainForm::FormCreate(TObject*) {
   BoxBuf->SetWidth(kStripWidth);
   BoxBuf->SetHeight(1);
   RadioGroup1->SetItemIndex(0);
-  Magnifier1 = new TMagnifier(this);
-  Magnifier1->SetTextFormatter(MagnifierText);
   CreateCopyAsMenu();
-  // No program may read the live screen of a Wayland session: there a press
-  // on the eyedropper aims over a still image of it, in place of the drag.
-  if (TScreenColorPicker::Needed()) {
-    ScreenColorPicker1 = new TScreenColorPicker(this);
-    ScreenColorPicker1->OnPick = [this](TObject* s, const TScreenPickOutcome& o) { ScreenColorPicker1Pick(s, o); };
-    ScreenColorPicker1->OnAim = [this](TObject* s, TColor c) { ScreenColorPicker1Aim(s, c); };
-    Image1->SetDragMode(TDragMode::dmManual);
-  }
-  CreatePickMenu();
+  CreateEyedropper();
   Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     Image1MouseDown(s, b, sh, x, y);
   };
   Image1->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Image1KeyDown(s, k, sh); };
   // A screen reader's press is the keyboard's Enter: the aim the arrows move.
-  SetAccessiblePress(Image1, [this] { AimFromKeyboard(); });
+  SetAccessiblePress(Image1, [this] { Eyedropper->AimFromKeyboard(); });
 }
 
-void TMainForm::CreatePickMenu() {
-  PickMenu = new TPopupMenu(this);
-  const auto add = [this](const char16_t* caption) {
-    auto* item = new TMenuItem(this);
-    item->SetCaption(caption);
-    PickMenu->Add(item);
-    return item;
-  };
-  SamplePixelItem = add(u"Sample 1 pixel");
-  Sample3Item = add(u"Sample 3 × 3 average");
-  Sample5Item = add(u"Sample 5 × 5 average");
-  for (TMenuItem* item : {SamplePixelItem, Sample3Item, Sample5Item}) {
-    item->SetRadioItem(true);
-    item->SetGroupIndex(1);
-    item->SetAutoCheck(true);
-  }
-  SamplePixelItem->SetChecked(true);
-  add(u"-");
-  MagnifierItem = add(u"Show magnifier");
-  MagnifierItem->SetAutoCheck(true);
-  MagnifierItem->SetChecked(true);
-  add(u"-");
-  AddColourSpaceItems(this, PickMenu, 2, DisplayValuesItem, SrgbItem,
-                      [this](TColourSpace s) { Magnifier1->SetColourSpace(s); });
-  add(u"-");
-  add(u"Check contrast...")->OnClick = [this](TObject* s) { ContrastItemClick(s); };
-  Image1->SetPopupMenu(PickMenu);
+// Every colour the eyedropper finds comes in the one way, through the channels.
+void TMainForm::CreateEyedropper() {
+  Eyedropper = new TEyedropper(this, Image1, Timer1);
+  Eyedropper->OnCurrentColour = [this] { return ColorPanel->Color(); };
+  Eyedropper->OnColour = [this](TColor c) { WriteChannels(c); };
+  Eyedropper->OnPicked = [this](TColor c) { WriteChannels(c); };
+  Eyedropper->OnContrastWanted = [this] { ContrastItemClick(this); };
 }
 
 void TMainForm::CreateCopyAsMenu() {
@@ -116,17 +83,8 @@ void TMainForm::CreateCopyAsMenu() {
   ColorPickBtn->SetPopupMenu(CopyAsMenu);
 }
 
-int TMainForm::SampleSize() const {
-  if (Sample5Item && Sample5Item->Checked()) return 5;
-  if (Sample3Item && Sample3Item->Checked()) return 3;
-  return 1;
-}
-
 void TMainForm::FormClose(TObject*, TCloseAction&) {
-  if (ScreenDC) {
-    ReleaseDC(GetDesktopWindow(), ScreenDC);
-    ScreenDC = nullptr;
-  }
+  Eyedropper->ReleaseScreen();
   delete BoxBuf;
   BoxBuf = nullptr;
 }
@@ -187,77 +145,11 @@ void TMainForm::DrawGrad(int BoxNum) {
 
 // ---- eyedropper ------------------------------------------------------------------
 
-void TMainForm::Image1StartDrag(TObject*, TDragObject*&) {
-  constexpr TCursor kEyedropperSlot = 1;
-  Screen->SetCursors(kEyedropperSlot, LoadCursorW(HInstance, kEyedropperCursor));
-  Screen->SetCursor(kEyedropperSlot);
-  // Nothing accepts this drop, so the drag would show the no-drop cursor on
-  // every move; the slot number where a cursor belongs is no cursor, and the
-  // eyedropper stays.
-  Screen->SetCursors(crNoDrop, kEyedropperSlot);
-  Timer1->SetEnabled(true);
-  if (TForm* main = Application->MainForm()) SetCapture(main->Handle());
-  Image1->Hide();
-  if (!MagnifierItem || MagnifierItem->Checked()) Magnifier1->Show();
-}
-
-void TMainForm::Timer1Timer(TObject*) {
-  TPoint pos;
-  GetCursorPos(&pos);
-  if (ScreenDC) ReleaseDC(GetDesktopWindow(), ScreenDC);
-  ScreenDC = GetWindowDC(GetDesktopWindow());
-  // One read of the screen: the sampled square alone, or the magnifier's
-  // whole view, the sample taken from it.
-  const DWORD sample = Magnifier1->Sample(ScreenDC, pos.X, pos.Y, SampleSize());
-  if (Image1->Visible()) return;  // a tick after the drag ended
-  // An unreadable pixel (CLR_INVALID) names system colour 255, which is black.
-  WriteChannels(ColorToRGB(static_cast<TColor>(sample)));
-}
-
-void TMainForm::Image1EndDrag(TObject*, TObject*, int, int) {
-  Timer1->SetEnabled(false);
-  Screen->SetCursor(crDefault);
-  Image1->Show();
-  Magnifier1->Hide();
-}
-
-void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
-  if (Button == TMouseButton::mbLeft && ScreenColorPicker1) AimOverStillImage();
-}
-
-void TMainForm::AimOverStillImage() {
-  colorBeforeAim_ = RGB(TrackR->Position(), TrackG->Position(), TrackB->Position());
-  aimWrote_ = false;
-  ScreenColorPicker1->SetOptions(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
-  ScreenColorPicker1->Execute(this);
-}
-
-// The keyboard's way to the eyedropper: on a Wayland session the aim over the
-// still image that a press starts; on X11 the grab of `velmora --pick`, which
-// the arrows aim (one pixel, ten with Shift) with the magnifier, Enter picks
-// and Escape calls off, the channels untouched until a pick.
-void TMainForm::Image1KeyDown(TObject*, Word& Key, TShiftState Shift) {
-  if ((Key != VK_RETURN && Key != VK_SPACE) || (Shift & (ssCtrl | ssAlt))) return;
-  Key = 0;
-  AimFromKeyboard();
-}
-
-void TMainForm::AimFromKeyboard() {
-  if (ScreenColorPicker1) {
-    AimOverStillImage();
-    return;
-  }
-  const TScreenPickOutcome outcome = PickFromX11Screen(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
-  switch (outcome.Result) {
-    case TScreenPickResult::spPicked: WriteChannels(outcome.Color); break;
-    case TScreenPickResult::spUnavailable:
-    case TScreenPickResult::spFailed:
-      MessageDlg(u"The screen could not be picked from: " + ToString16(outcome.Problem) + u".",
-                 TMsgDlgType::mtInformation, mbOK, 0);
-      break;
-    case TScreenPickResult::spCancelled: break;
-  }
-}
+void TMainForm::Image1StartDrag(TObject*, TDragObject*&) { Eyedropper->StartDrag(); }
+void TMainForm::Timer1Timer(TObject*) { Eyedropper->Tick(); }
+void TMainForm::Image1EndDrag(TObject*, TObject*, int, int) { Eyedropper->EndDrag(); }
+void TMainForm::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) { Eyedropper->Press(Button); }
+void TMainForm::Image1KeyDown(TObject*, Word& Key, TShiftState Shift) { Eyedropper->KeyDown(Key, Shift); }
 
 // The contrast check, made at its first opening: it follows the channels from
 // then on, and a swap there sets them.
@@ -271,52 +163,13 @@ void TMainForm::ContrastItemClick(TObject*) {
   ContrastForm->Show();
 }
 
-// The contrast check's second colour from the screen: the same pick as the
-// eyedropper's from the keyboard, its answer going to the check alone.
+// The contrast check's second colour from the screen: the eyedropper's pick
+// from the keyboard, its answer going to the check alone.
 void TMainForm::ContrastPickAgainst(TObject*) {
   if (!ContrastForm) return;
-  if (ScreenColorPicker1) {
-    if (!ContrastPicker) {
-      ContrastPicker = new TScreenColorPicker(this);
-      ContrastPicker->OnPick = [this](TObject*, const TScreenPickOutcome& o) {
-        if (o.Result == TScreenPickResult::spPicked && ContrastForm) ContrastForm->SetAgainst(o.Color);
-      };
-    }
-    ContrastPicker->SetOptions(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
-    ContrastPicker->Execute(ContrastForm);
-    return;
-  }
-  const TScreenPickOutcome outcome = PickFromX11Screen(EyedropperOptions(SampleSize(), MagnifierItem->Checked()));
-  if (outcome.Result == TScreenPickResult::spPicked) ContrastForm->SetAgainst(outcome.Color);
-  else if (outcome.Result != TScreenPickResult::spCancelled)
-    MessageDlg(u"The screen could not be picked from: " + ToString16(outcome.Problem) + u".",
-               TMsgDlgType::mtInformation, mbOK, 0);
-}
-
-// Each colour aimed at over the screen's image goes in at once, as a drag's ticks do.
-void TMainForm::ScreenColorPicker1Aim(TObject*, TColor Color) {
-  aimWrote_ = true;
-  WriteChannels(Color);
-}
-
-void TMainForm::ScreenColorPicker1Pick(TObject*, const TScreenPickOutcome& Outcome) {
-  switch (Outcome.Result) {
-    case TScreenPickResult::spPicked: WriteChannels(Outcome.Color); break;
-    case TScreenPickResult::spCancelled:
-      // Called off: the colour the channels had at the press comes back.
-      if (aimWrote_) WriteChannels(colorBeforeAim_);
-      break;
-    case TScreenPickResult::spUnavailable:
-      if (portalMissingShown_) break;
-      portalMissingShown_ = true;
-      MessageDlg(u"Picking a colour from the screen needs the desktop portal on this session, or a way to "
-                 u"take an image of the screen, and neither could be found. Install " +
-                     TScreenColorPicker::WhatPicksHere() + u", then try again.",
-                 TMsgDlgType::mtInformation, mbOK, 0);
-      break;
-    default: break;  // failed: the colour stays
-  }
-  aimWrote_ = false;
+  Eyedropper->PickFor(ContrastForm, [this](TColor c) {
+    if (ContrastForm) ContrastForm->SetAgainst(c);
+  });
 }
 
 // ---- clipboard -------------------------------------------------------------------

@@ -1,16 +1,16 @@
 // The main window: three channel rows, the swatch and its output texts, the
-// eyedropper, the string forms and the buttons that open the other windows.
+// eyedropper (its work in Eyedropper.h), the string forms and the buttons
+// that open the other windows. Its stored layout is in OstrelLayout.cpp.
 #pragma once
 
 #include "ComCtrls.h"
 #include "ContrastCheck.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "Eyedropper.h"
 #include "Forms.h"
 #include "MCColorDialog.h"
-#include "Magnifier.h"
 #include "Menus.h"
-#include "WaylandPick.h"
 #include "StdCtrls.h"
 #include "ThinTrackBar.h"
 
@@ -59,29 +59,14 @@ class TMainForm : public TForm {
   TImage* Image1 = nullptr;
   TTimer* Timer1 = nullptr;
   TButton* DelphiColorsBtn = nullptr;
-  // The desktop portal's pick, the eyedropper of a Wayland session; none elsewhere.
-  TScreenColorPicker* ScreenColorPicker1 = nullptr;
-  TContrastForm* ContrastForm = nullptr;         // made at its first opening
-  TScreenColorPicker* ContrastPicker = nullptr;  // the contrast check's own pick on Wayland
-  // Beside the pointer during an eyedropper drag, unless its menu item is off.
-  TMagnifier* Magnifier1 = nullptr;
-  // The eyedropper picture's context menu: how much a sample takes, and
-  // whether the magnifier shows. The choices last while the program runs.
-  TPopupMenu* PickMenu = nullptr;
-  TMenuItem* SamplePixelItem = nullptr;
-  TMenuItem* Sample3Item = nullptr;
-  TMenuItem* Sample5Item = nullptr;
-  TMenuItem* MagnifierItem = nullptr;
-  // On a display with a colour profile: its own values, or sRGB (EyedropperOptions.h).
-  TMenuItem* DisplayValuesItem = nullptr;
-  TMenuItem* SrgbItem = nullptr;
+  // The eyedropper's press, drag, keyboard aim, still image and menu.
+  TEyedropper* Eyedropper = nullptr;
+  TContrastForm* ContrastForm = nullptr;  // made at its first opening
   // The copy button's context menu: "Copy as", one item per colour form.
   TPopupMenu* CopyAsMenu = nullptr;
 
   // The scratch strip every gradient bar is stretched from.
   TBitmap* BoxBuf = nullptr;
-  // The desktop's device context the eyedropper samples through, or none.
-  HDC ScreenDC = nullptr;
 
   void TrackChange(TObject* Sender);
   void FormCreate(TObject* Sender);
@@ -103,9 +88,6 @@ class TMainForm : public TForm {
   void Image1EndDrag(TObject* Sender, TObject* Target, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
-  void AimFromKeyboard();
-  void ScreenColorPicker1Pick(TObject* Sender, const TScreenPickOutcome& Outcome);
-  void ScreenColorPicker1Aim(TObject* Sender, TColor Color);
   void DelphiColorsBtnClick(TObject* Sender);
   // The contrast check from the eyedropper's menu, and its second colour from the screen.
   void ContrastItemClick(TObject* Sender);
@@ -115,22 +97,15 @@ class TMainForm : public TForm {
   void DrawGrad(int BoxNum);
   // The nearest colour of the 216-colour web palette, each channel snapped on its own.
   TColor WebSafeColor(TColor Color) const;
-  // The side of the square an eyedropper sample averages: 1, 3 or 5 pixels.
-  int SampleSize() const;
 
  private:
   // Every command sets the colour the same way: red, green, blue, one write each.
   void WriteChannels(TColor Color);
-  void CreatePickMenu();
-  // The aim over a still image of a Wayland session, from a press or a key.
-  void AimOverStillImage();
+  void CreateEyedropper();
   void CreateCopyAsMenu();
   // Puts the text on the clipboard (an error box when it cannot), then closes
   // the window when "Close on selection" is checked.
   void CopyText(TObject* Sender, const String& Text);
-  bool portalMissingShown_ = false;  // the message that the portal is missing, once per run
-  TColor colorBeforeAim_ = clBlack;  // what a called-off aim over the screen's image puts back
-  bool aimWrote_ = false;            // the aim has written a colour since the press
 };
 
 extern TMainForm* MainForm;

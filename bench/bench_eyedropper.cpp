@@ -77,7 +77,7 @@ struct NeverTheSame : IScreenReader {
 };
 
 void Tick(benchmark::State& state, int sampleSize, bool profiled, bool fresh) {
-  (sampleSize == 5 ? form->Sample5Item : form->SamplePixelItem)->SetChecked(true);
+  (sampleSize == 5 ? form->Eyedropper->Sample5Item : form->Eyedropper->SamplePixelItem)->SetChecked(true);
   if (profiled) SetRootProfile(Profile());
   form->Timer1Timer(form->Timer1);  // the profile read and its conversion built, once
   std::unique_ptr<IScreenReader> real;
@@ -92,7 +92,7 @@ void Tick(benchmark::State& state, int sampleSize, bool profiled, bool fresh) {
   if (fresh) SetScreenReader(std::move(real));
   if (profiled) SetRootProfile({});
   form->Timer1Timer(form->Timer1);
-  form->SamplePixelItem->SetChecked(true);
+  form->Eyedropper->SamplePixelItem->SetChecked(true);
 }
 
 void BM_TickPixel(benchmark::State& state) { Tick(state, 1, false, false); }

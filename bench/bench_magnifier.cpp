@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         SetCursorPos(bar.X, bar.Y);
         f.Image1->Hide();
         SetCapture(f.Handle());
-        f.Magnifier1->Show();
+        f.Eyedropper->Magnifier1->Show();
         HDC dc = GetWindowDC(GetDesktopWindow());
         GetPixel(dc, 0, 0);  // the platform's reader made, for the altered one to wrap
         ReleaseDC(GetDesktopWindow(), dc);

@@ -1,5 +1,6 @@
 #include "ColorContrast.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -22,4 +23,12 @@ std::string ContrastRatioText(double Ratio) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld.%02lld:1", hundredths / 100, hundredths % 100);
   return text;
+}
+
+std::string WcagCheckText(const TWcagCheckInfo& Check) {
+  // The shortest form that reads back as the minimum, with a point in every
+  // locale (printf's %g writes "4,5" under a German one).
+  char number[32];
+  const auto [end, error] = std::to_chars(number, number + sizeof number, Check.Minimum);
+  return std::string(Check.Caption) + " (" + std::string(number, error == std::errc() ? end : number) + ":1)";
 }

@@ -28,3 +28,6 @@ bool MeetsWcag(double Ratio, TWcagCheck Check);
 // "4.48:1": two decimals, cut rather than rounded, so a ratio just under a
 // criterion never reads as the criterion itself.
 std::string ContrastRatioText(double Ratio);
+
+// A criterion with the ratio it asks for: "AA normal text (4.5:1)".
+std::string WcagCheckText(const TWcagCheckInfo& Check);

@@ -1,6 +1,5 @@
 #include "ColorNames.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "ColorText.h"
@@ -53,7 +52,8 @@ std::optional<unsigned long> CssColorNamed(std::string_view Name) {
     if (n.size() != Name.size()) continue;
     bool same = true;
     for (size_t i = 0; i < n.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(Name[i])) == n[i];
+      // ASCII's case, whatever the locale (a Turkish one lowers no 'I').
+      same = (Name[i] >= 'A' && Name[i] <= 'Z' ? Name[i] - 'A' + 'a' : Name[i]) == n[i];
     if (same) return c.Rgb;
   }
   return std::nullopt;
@@ -110,4 +110,9 @@ std::string ColorNameText(int R, int G, int B) {
 String ColorNameText(TColor c) {
   const auto v = static_cast<DWORD>(c);
   return ToString16(ColorNameText(GetRValue(v), GetGValue(v), GetBValue(v)));
+}
+
+String SwatchText(TColor c) {
+  const auto v = static_cast<DWORD>(c);
+  return HtmlText(GetRValue(v), GetGValue(v), GetBValue(v)) + u", " + ColorNameText(c);
 }

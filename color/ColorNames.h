@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "Types.h"
+
 struct TNamedColor {
   const char* Name;    // lower case, as CSS writes it
   unsigned long Rgb;   // 0xRRGGBB
@@ -29,3 +31,8 @@ struct TColorName {
 TColorName NearestColorName(int R, int G, int B);
 // "steelblue" for an exact match, else "≈ steelblue".
 std::string ColorNameText(int R, int G, int B);
+// The same for a colour value.
+String ColorNameText(TColor c);
+// What a screen reader hears of a swatch after its label: the HTML text and
+// the name, "#3C78B4, ≈ steelblue".
+String SwatchText(TColor c);

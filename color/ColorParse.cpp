@@ -1,9 +1,8 @@
 #include "ColorParse.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "ColorNames.h"
@@ -12,21 +11,28 @@ namespace {
 
 constexpr size_t kLongest = 200;  // characters: no colour text is longer
 
+// CSS's letters, digits and white space are ASCII's, whatever the user's
+// locale: the C library's tolower leaves 'I' as it is under a Turkish one,
+// and strtod stops at the '.' under a German one.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool AsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool CssSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
 std::string Lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = AsciiLower(c);
   return out;
 }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && CssSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && CssSpace(s.back())) s.remove_suffix(1);
   return s;
 }
 
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (AsciiDigit(c)) return c - '0';
+  c = AsciiLower(c);
   return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -56,23 +62,26 @@ bool ReadValue(std::string_view token, TValue& v) {
   const std::string t = Lower(token);
   if (t == "none") return v.None = true, true;
   // A CSS number: a sign, digits with at most one point, an exponent; no
-  // words strtod would also take (inf, nan, hexadecimal).
+  // words a C library reader would also take (inf, nan, hexadecimal). It is
+  // read with from_chars, which reads the C locale's form in every locale.
   size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   size_t digits = 0;
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  while (i < t.size() && AsciiDigit(t[i])) ++i, ++digits;
   if (i < t.size() && t[i] == '.') {
     ++i;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+    while (i < t.size() && AsciiDigit(t[i])) ++i, ++digits;
   }
   if (digits == 0) return false;
-  if (i + 1 < t.size() && t[i] == 'e' && (std::isdigit(static_cast<unsigned char>(t[i + 1])) ||
-                                          ((t[i + 1] == '+' || t[i + 1] == '-') && i + 2 < t.size() &&
-                                           std::isdigit(static_cast<unsigned char>(t[i + 2]))))) {
+  if (i + 1 < t.size() && t[i] == 'e' &&
+      (AsciiDigit(t[i + 1]) || ((t[i + 1] == '+' || t[i + 1] == '-') && i + 2 < t.size() && AsciiDigit(t[i + 2])))) {
     i += 2;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    while (i < t.size() && AsciiDigit(t[i])) ++i;
   }
-  v.Number = std::strtod(t.substr(0, i).c_str(), nullptr);
+  // from_chars takes no '+'; a number too large for a double is out of range.
+  const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+  const auto [end, error] = std::from_chars(first, t.data() + i, v.Number);
+  if (error != std::errc() || end != t.data() + i) return false;
   v.Unit = t.substr(i);
   return std::isfinite(v.Number);
 }
@@ -104,9 +113,9 @@ bool SplitArguments(std::string_view inside, std::vector<std::string_view>& valu
     }
     size_t i = 0;
     while (i < inside.size()) {
-      while (i < inside.size() && std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+      while (i < inside.size() && CssSpace(inside[i])) ++i;
       const size_t start = i;
-      while (i < inside.size() && !std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+      while (i < inside.size() && !CssSpace(inside[i])) ++i;
       if (i > start) values.push_back(inside.substr(start, i - start));
     }
   }

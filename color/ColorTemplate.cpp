@@ -36,6 +36,23 @@ size_t Placeholder(std::string_view rest, int r, int g, int b, std::string& out)
   return 0;
 }
 
+// The bytes of the character at the start of `s`: a whole, well-formed UTF-8
+// sequence, or one byte where none starts (overlong forms, surrogates and
+// values past U+10FFFF start none; the quoting escapes such a byte).
+size_t CharacterLength(std::string_view s) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const size_t n = byte(0) >= 0xF8 ? 1 : byte(0) >= 0xF0 ? 4 : byte(0) >= 0xE0 ? 3 : byte(0) >= 0xC0 ? 2 : 1;
+  if (n == 1 || n > s.size()) return 1;
+  char32_t cp = byte(0) & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 1;
+    cp = (cp << 6) | (byte(i) & 0x3F);
+  }
+  const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < shortest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
+  return n;
+}
+
 }  // namespace
 
 bool IsColorTemplate(std::string_view Text) { return Text.find('%') != std::string_view::npos; }
@@ -46,10 +63,11 @@ bool CheckColorTemplate(std::string_view Template, std::string& Problem) {
     std::string filled;
     const size_t n = Placeholder(Template.substr(i + 1), 0, 0, 0, filled);
     if (n == 0) {
-      // The character is outside input: quoted with its escapes where it is no
-      // plain printable one.
-      Problem = i + 1 < Template.size() ? "unknown placeholder " + Quoted(Template.substr(i, 2))
-                                        : "a % with nothing after it";
+      // The character is outside input: quoted whole, with its escapes where
+      // it is no plain printable one.
+      Problem = i + 1 < Template.size()
+                    ? "unknown placeholder " + Quoted(Template.substr(i, 1 + CharacterLength(Template.substr(i + 1))))
+                    : "a % with nothing after it";
       return false;
     }
     i += n;

@@ -25,8 +25,6 @@ String HexDigits6(DWORD value);
 String HtmlText(int r, int g, int b);
 // "$00BBGGRR": the colour value, blue first.
 String DelphiText(TColor c);
-// The colour's CSS name: its own, or the nearest marked as near (ColorNames.h).
-String ColorNameText(TColor c);
 // The colour value in decimal digits.
 String DecimalText(TColor c);
 // "RRGGBB" of a colour value: red first, the high byte ignored.

@@ -20,8 +20,8 @@ void Swatch(TForm* f, TComponent* c) {
   p->SetBevelOuter(TBevelCut::bvLowered);
   // The two colours are read out by name as they change; the sample panel is
   // read through its two texts.
-  if (p == F(f)->ColourSwatch) SetAccessibleSwatch(p, u"Colour", ColorNameText);
-  if (p == F(f)->AgainstSwatch) SetAccessibleSwatch(p, u"Against", ColorNameText);
+  if (p == F(f)->ColourSwatch) SetAccessibleSwatch(p, u"Colour", SwatchText);
+  if (p == F(f)->AgainstSwatch) SetAccessibleSwatch(p, u"Against", SwatchText);
 }
 
 void AgainstEdit(TForm* f, TComponent* c) {
@@ -101,11 +101,7 @@ TContrastForm::TContrastForm(TComponent* AOwner) : TForm(AOwner) {
   SetPosition(TPosition::poMainFormCenter);
   LoadLayout(this, kRows, std::size(kRows));
   TLabel* checks[] = {Check1, Check2, Check3, Check4, Check5};
-  for (size_t i = 0; i < kWcagChecks.size(); ++i) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s (%g:1)", kWcagChecks[i].Caption, kWcagChecks[i].Minimum);
-    checks[i]->SetCaption(Ascii(text));
-  }
+  for (size_t i = 0; i < kWcagChecks.size(); ++i) checks[i]->SetCaption(Ascii(WcagCheckText(kWcagChecks[i])));
   DoCreate();
   SetAgainst(clWhite);
 }

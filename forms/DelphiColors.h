@@ -1,6 +1,7 @@
 // The named-colour chart: a borderless window showing one picture, the table
 // of the language's 23 colour constants; a click on it, Escape, Enter or
-// Space closes the window.
+// Space closes the window. The table's text for screen readers is written
+// out in DelphiColorsTable.cpp.
 #pragma once
 
 #include "Accessible.h"

@@ -38,6 +38,12 @@ TEST_PACKAGES=(
   g++-aarch64-linux-gnu libc6-arm64-cross libstdc++6-arm64-cross qemu-user
   # colord's test colour profiles (CC0), for the display-profile tests
   colord-data
+  # the fuzz harnesses: clang and its runtimes, libFuzzer and the sanitizers
+  # among them (tests/fuzz)
+  clang libclang-rt-dev
+  # the locale sources the locale tests make German, French and Turkish
+  # locales from (tests/make_locales.sh; localedef is the C library's)
+  locales
   # tests on a real X server: the server, input, clipboard and screen read-back
   xvfb xauth xdotool xclip imagemagick x11-utils
   # what a screen reader reads, over the real accessibility bus: at-spi2-core's

@@ -2,8 +2,8 @@
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
 # (each test on an Xvfb of its own), wayland (in a headless compositor of its own), gnome
 # (in a headless GNOME Shell with the real desktop portal), the unit tier's
-# plain tests cross-built for arm64 and run under qemu, then
-# the whole suite again built with AddressSanitizer and
+# plain tests cross-built for arm64 and run under qemu, the fuzz harnesses
+# for a while each, then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the package: staged install through the
 # validators, the .deb through lintian, installed and run (and removed again).
 # Fails on any failure. Prints each stage's elapsed seconds.
@@ -76,6 +76,10 @@ cmake -S . -B build-arm64 --toolchain cmake/aarch64-linux-gnu.cmake -DCMAKE_BUIL
       -DVELMORA_PROGRAM=OFF -DVELMORA_TESTS=ON -DVELMORA_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build build-arm64 -j"$jobs"
 (cd build-arm64 && ctest --output-on-failure -j"$jobs" -L unit)
+
+stage "fuzz: every reader of outside bytes, 45 seconds a harness, in parallel"
+# clang with libFuzzer and the sanitizers; any finding fails (tests/fuzz/README.md).
+bash tools/fuzz.sh 45
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \

@@ -216,6 +216,16 @@ TEST(Templates, AnUnknownPlaceholderIsNamed) {
       {"%fx", "unknown placeholder '%f'"},
       {"50%", "a % with nothing after it"},
       {"%\x1b", "unknown placeholder '%\\e'"},
+      // A character of several bytes is named whole; a byte that starts none alone.
+      {"%\xc3\xa9", "unknown placeholder '%\xc3\xa9'"},
+      {"%\xe2\x82\xac%r", "unknown placeholder '%\xe2\x82\xac'"},
+      {"%\xf0\x9f\x8e\xa8", "unknown placeholder '%\xf0\x9f\x8e\xa8'"},
+      {"%\xe2\x80\xae", "unknown placeholder '%\\u202E'"},
+      {"%\xc3", "unknown placeholder '%\\xC3'"},
+      {"%\xc3r", "unknown placeholder '%\\xC3'"},
+      {"%\xff\xa9", "unknown placeholder '%\\xFF'"},
+      {"%\xc1\x8c", "unknown placeholder '%\\xC1'"},          // overlong: no character
+      {"%\xed\xa0\x80", "unknown placeholder '%\\xED'"},     // a surrogate: no character
   };
   for (const Case& c : cases) {
     std::string problem;

@@ -24,6 +24,13 @@ std::vector<std::uint8_t> Icc(const char* name) {
   return bytes;
 }
 
+std::vector<std::uint8_t> Regression(const char* name) {
+  std::ifstream f(std::string(VELMORA_FUZZ_DIR) + "/regressions/profile/" + name, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  EXPECT_FALSE(bytes.empty()) << name;
+  return bytes;
+}
+
 std::unique_ptr<TDisplayProfile> Read(const std::vector<std::uint8_t>& b) {
   return TDisplayProfile::Read(b.data(), b.size());
 }
@@ -153,6 +160,19 @@ TEST(ColourProfile, WithoutLittleCmsTheValuesStayTheDisplays) {
   bool out = true;
   EXPECT_EQ(ToSrgb(*p, RGB(200, 100, 50), out), static_cast<DWORD>(RGB(200, 100, 50)));
   EXPECT_FALSE(out);
+}
+
+// Any X client can set a profile on the root window. LittleCMS's error text
+// names a curve type read from the profile's bytes; here the type is
+// ESC [ 7 m, which turned the terminal's text reverse when the message
+// carried it as it was.
+TEST(ColourProfile, LittleCmsTextFromTheProfileIsQuotedInTheProblem) {
+  const std::vector<std::uint8_t> b = Regression("curve-type-escape.icc");
+  ASSERT_EQ(IccStructureProblem(b.data(), b.size()), "");
+  const auto p = Read(b);
+  ASSERT_EQ(p->Verdict(), TProfileVerdict::Refused);
+  EXPECT_EQ(p->Problem(), "LittleCMS cannot convert it to sRGB (Unknown curve type '\\e[7m')");
+  for (unsigned char c : p->Problem()) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << int(c);
 }
 
 TEST(ColourProfile, ScrambledTagsAreReadOrRefusedNeverTrusted) {

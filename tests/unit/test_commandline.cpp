@@ -76,6 +76,8 @@ TEST(CommandLine, MistakesAreOneLineEach) {
       {{"--pick", "--colour-space"}, "option '--colour-space' needs a value"},
       {{"--pick", "--colour-space=sRGB"}, "--colour-space takes display or srgb, not 'sRGB'"},
       {{"--colour-space", "display"}, "option '--colour-space' needs --pick"},
+      {{"--pick", "--colour-space=\x1b[7mX"}, "--colour-space takes display or srgb, not '\\e[7mX'"},
+      {{"--pick", "--colour-space", huge.c_str()}, "--colour-space takes display or srgb, not '" + std::string(57, 'x') + "...'"},
   };
   for (const auto& k : cases) {
     const TCommandLine c = Parse(k.args);

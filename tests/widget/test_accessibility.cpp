@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -184,6 +185,30 @@ TEST_F(AccessibilityTest, TheContrastCheckIsReadAsTheRest) {
   form->ContrastForm->AgainstEdit->SetText(u"navy");
   EXPECT_NE(Find(window, QAccessible::Graphic, "Against #000080, navy"), nullptr);
   EXPECT_GE(listener.Count(QAccessible::NameChanged, QAccessible::Graphic, "Against #000080, navy"), 1);
+  form->ContrastForm->Close();
+}
+
+// A client sends the selection's two offsets: any pair selects within the
+// text and nothing overflows (start -1 and end INT_MAX made end - start
+// overflow an int, and left the text unselected).
+TEST_F(AccessibilityTest, ASelectionFromAClientIsClampedToTheText) {
+  form->ContrastItemClick(nullptr);
+  ASSERT_NE(form->ContrastForm, nullptr);
+  form->ContrastForm->AgainstEdit->SetText(u"#3C78B4");
+  QAccessibleInterface* edit = Of(form->ContrastForm->AgainstEdit);
+  ASSERT_NE(edit, nullptr);
+  QAccessibleTextInterface* text = edit->textInterface();
+  ASSERT_NE(text, nullptr);
+  const struct { int start, end, wantStart, wantEnd; } cases[] = {
+      {-1, INT_MAX, 0, 7}, {INT_MIN, INT_MAX, 0, 7}, {2, 5, 2, 5}, {5, 2, 2, 5}, {INT_MAX, INT_MIN, 0, 7}, {3, 100, 3, 7},
+  };
+  for (const auto& c : cases) {
+    text->setSelection(0, c.start, c.end);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, c.wantStart) << c.start << ".." << c.end;
+    EXPECT_EQ(end, c.wantEnd) << c.start << ".." << c.end;
+  }
   form->ContrastForm->Close();
 }
 

@@ -22,6 +22,7 @@
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
 #include "WinApi.h"
+#include "ClipboardKeeper_p.h"
 #include "Controls_p.h"
 
 namespace {

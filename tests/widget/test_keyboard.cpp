@@ -156,12 +156,12 @@ TEST_F(MainWindowKeys, TheCopyButtonsAndThePicturesMenusOpenFromTheKeyboard) {
   EXPECT_TRUE(form->CopyAsMenu->Showing());
   ClosePopup();
   Press(form->Image1, Qt::Key_F10, Qt::ShiftModifier);
-  ASSERT_TRUE(form->PickMenu->Showing());
+  ASSERT_TRUE(form->Eyedropper->PickMenu->Showing());
   // Down to the second item, "Sample 3 x 3 average", and choose it.
   for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) QTest::keyClick(OpenPopup(), k);
   QApplication::processEvents();  // the item is clicked once the menu has closed
-  EXPECT_FALSE(form->PickMenu->Showing());
-  EXPECT_EQ(form->SampleSize(), 3);
+  EXPECT_FALSE(form->Eyedropper->PickMenu->Showing());
+  EXPECT_EQ(form->Eyedropper->SampleSize(), 3);
 }
 
 TEST_F(MainWindowKeys, SpaceAndEnterToggleTheSwatchsButtons) {

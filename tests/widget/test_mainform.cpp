@@ -73,7 +73,7 @@ TEST_F(MainFormTest, StartsBlackWithStoredTextsAndRamps) {
   EXPECT_EQ(f.Timer1->Interval(), 55);
   EXPECT_TRUE(f.ButtonWeb216->Visible());
   EXPECT_TRUE(f.InvertBtn->Visible());
-  EXPECT_EQ(f.ScreenDC, nullptr);
+  EXPECT_EQ(f.Eyedropper->ScreenDC, nullptr);
   ASSERT_NE(f.BoxBuf, nullptr);
   EXPECT_EQ(f.BoxBuf->Width(), 128);
   EXPECT_EQ(f.BoxBuf->Height(), 1);

@@ -235,7 +235,7 @@ TEST(EyedropperSession, TheSessionDecidesBetweenPortalAndDrag) {
     SessionEnv env(c.display, c.type);
     TMainForm form(nullptr);
     SCOPED_TRACE(std::string(c.display ? c.display : "-") + " / " + (c.type ? c.type : "-"));
-    EXPECT_EQ(form.ScreenColorPicker1 != nullptr, c.portal);
+    EXPECT_EQ(form.Eyedropper->ScreenColorPicker1 != nullptr, c.portal);
     EXPECT_EQ(form.Image1->DragMode(), c.portal ? TDragMode::dmManual : TDragMode::dmAutomatic);
     form.Close();  // its close event frees what its create event made
   }
@@ -261,7 +261,7 @@ struct WaylandEyedropper : PortalTest {
   }
   void Press() { QTest::mousePress(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }
   void Release() { QTest::mouseRelease(WidgetOf(form->Image1), Qt::LeftButton, {}, QPoint(32, 19)); }
-  bool Answered() { return QTest::qWaitFor([this] { return !form->ScreenColorPicker1->Pending(); }, 10000); }
+  bool Answered() { return QTest::qWaitFor([this] { return !form->Eyedropper->ScreenColorPicker1->Pending(); }, 10000); }
   TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }
 };
 
@@ -282,7 +282,7 @@ TEST_F(WaylandEyedropper, APressAsksThePortalAndThePickGoesInRedGreenBlue) {
   EXPECT_EQ(form->ColorPanel->Color(), RGB(51, 102, 153));
   // The right button asks nothing.
   QTest::mousePress(WidgetOf(form->Image1), Qt::RightButton, {}, QPoint(32, 19));
-  EXPECT_FALSE(form->ScreenColorPicker1->Pending());
+  EXPECT_FALSE(form->Eyedropper->ScreenColorPicker1->Pending());
   EXPECT_EQ(portal.Requests().size(), 1u);
 }
 
@@ -381,7 +381,7 @@ struct StillScreen : WaylandEyedropper {
   bool StartAiming() {
     Press();
     Release();
-    return QTest::qWaitFor([this] { return form->ScreenColorPicker1->Aiming(); }, 10000);
+    return QTest::qWaitFor([this] { return form->Eyedropper->ScreenColorPicker1->Aiming(); }, 10000);
   }
   // A pointer move to a position of the overlay, fractions and all.
   static void MoveTo(QWidget* w, QPointF at) {
@@ -425,7 +425,7 @@ TEST_F(StillScreen, APressShowsTheScreensImageAndTheColourFollowsThePhysicalPixe
   // Enter picks the aimed pixel, nudge and all, and every overlay goes.
   PressKey(overlay, Qt::Key_Return);
   EXPECT_EQ(Channels(), ShotColor(191, 110));
-  EXPECT_FALSE(form->ScreenColorPicker1->Pending());
+  EXPECT_FALSE(form->Eyedropper->ScreenColorPicker1->Pending());
   QApplication::processEvents();
   EXPECT_TRUE(Overlays().empty());
   EXPECT_TRUE(portal.Requests().empty()) << "the portal's own pick is never asked when an image came";
@@ -447,7 +447,7 @@ TEST_F(StillScreen, AClickPicksAndEscapeOrTheRightButtonPutsTheColourBack) {
       case End::RightClick: QTest::mouseClick(overlay, Qt::RightButton, {}, QPoint(20, 30)); break;
       case End::Click: QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(30, 40)); break;
     }
-    EXPECT_FALSE(form->ScreenColorPicker1->Pending());
+    EXPECT_FALSE(form->Eyedropper->ScreenColorPicker1->Pending());
     EXPECT_EQ(Channels(), end == End::Click ? ShotColor(60, 80) : before) << static_cast<int>(end);
     QApplication::processEvents();
     EXPECT_TRUE(Overlays().empty());
@@ -466,11 +466,11 @@ TEST_F(StillScreen, TheAimEndsAtTheClicksReleaseAndOnlyAClickBegunOverTheImage) 
     QWidget* overlay = Overlays().at(0);
     MoveTo(overlay, {20, 30});
     QTest::mouseRelease(overlay, button, {}, QPoint(20, 30));
-    EXPECT_TRUE(form->ScreenColorPicker1->Aiming()) << "a release whose press came before the image";
+    EXPECT_TRUE(form->Eyedropper->ScreenColorPicker1->Aiming()) << "a release whose press came before the image";
     QTest::mousePress(overlay, button, {}, QPoint(30, 40));
-    EXPECT_TRUE(form->ScreenColorPicker1->Aiming()) << "the button held";
+    EXPECT_TRUE(form->Eyedropper->ScreenColorPicker1->Aiming()) << "the button held";
     QTest::mouseRelease(overlay, button, {}, QPoint(30, 40));
-    EXPECT_FALSE(form->ScreenColorPicker1->Pending());
+    EXPECT_FALSE(form->Eyedropper->ScreenColorPicker1->Pending());
     EXPECT_EQ(Channels(), button == Qt::LeftButton ? ShotColor(60, 80) : before);
     QApplication::processEvents();
     EXPECT_TRUE(Overlays().empty());
@@ -480,8 +480,8 @@ TEST_F(StillScreen, TheAimEndsAtTheClicksReleaseAndOnlyAClickBegunOverTheImage) 
 TEST_F(StillScreen, TheMenusChoicesApplyToTheAim) {
   ASSERT_NO_FATAL_FAILURE(WriteShot(1));  // one image pixel per logical pixel
   ASSERT_TRUE(StartPortal({"--shot", "file=" + shot}));
-  ASSERT_NE(form->PickMenu, nullptr) << "the picture's menu is offered on Wayland too";
-  form->Sample3Item->Click();
+  ASSERT_NE(form->Eyedropper->PickMenu, nullptr) << "the picture's menu is offered on Wayland too";
+  form->Eyedropper->Sample3Item->Click();
   ASSERT_TRUE(StartAiming());
   QWidget* overlay = Overlays().at(0);
   MoveTo(overlay, {100, 50});
@@ -504,7 +504,7 @@ TEST_F(StillScreen, TheMenusChoicesApplyToTheAim) {
   PressKey(overlay, Qt::Key_Escape);
 
   // Without the magnifier the image alone shows.
-  form->MagnifierItem->Click();
+  form->Eyedropper->MagnifierItem->Click();
   ASSERT_NO_FATAL_FAILURE(WriteShot(1));
   ASSERT_TRUE(StartAiming());
   overlay = Overlays().at(0);

@@ -410,9 +410,9 @@ TEST_F(KeyboardRoads, ContextMenusOpenOnTheMenuKeyAndShiftF10) {
   SetClipboardBackend(std::move(previous));
 
   KeysAt(form->Image1, {"Menu"});
-  EXPECT_TRUE(form->PickMenu->Showing());
+  EXPECT_TRUE(form->Eyedropper->PickMenu->Showing());
   Keys({"Down", "Down", "Down", "Return"});  // "Sample 5 x 5 average"
-  EXPECT_EQ(form->SampleSize(), 5);
+  EXPECT_EQ(form->Eyedropper->SampleSize(), 5);
 }
 
 TEST_F(KeyboardRoads, TheEyedropperAimsPicksAndCancelsFromTheKeyboard) {

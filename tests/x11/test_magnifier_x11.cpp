@@ -211,7 +211,7 @@ TEST_F(Aim, TheMagnifierShowsThePixelsAroundThePointerAndIsNeverUnderIt) {
       win = Magnifier();
       if (!win) return false;
       shot = Screenshot();
-      return BlockAmiss(shot, *win, c.at, W, H).empty() && form->Magnifier1->Text() == form->HexOutEdit->Text();
+      return BlockAmiss(shot, *win, c.at, W, H).empty() && form->Eyedropper->Magnifier1->Text() == form->HexOutEdit->Text();
     });
     ASSERT_TRUE(win) << "no magnifier during the drag";
     EXPECT_GE(win->x, 0);
@@ -224,7 +224,7 @@ TEST_F(Aim, TheMagnifierShowsThePixelsAroundThePointerAndIsNeverUnderIt) {
     EXPECT_GE(win->w, l.Width);
     EXPECT_GE(win->h, l.Height);
     EXPECT_EQ(BlockAmiss(shot, *win, c.at, W, H), "");
-    EXPECT_EQ(form->Magnifier1->Text(), form->HexOutEdit->Text());
+    EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), form->HexOutEdit->Text());
   }
   // Where there is room, it sits to the right of and below the hot spot.
   MoveTo(100, 60);
@@ -342,7 +342,7 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   QMenu* menu = OpenMenu();
   expectMenu(menu, "Sample 1 pixel", true);
   Choose(menu, "Sample 5 × 5 average");
-  EXPECT_EQ(form->SampleSize(), 5);
+  EXPECT_EQ(form->Eyedropper->SampleSize(), 5);
 
   menu = OpenMenu();
   expectMenu(menu, "Sample 5 × 5 average", true);
@@ -363,8 +363,8 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   // Escape closes the menu and changes nothing.
   Xdotool({"key", "Escape"});
   EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-  EXPECT_EQ(form->SampleSize(), 3);
-  EXPECT_FALSE(form->MagnifierItem->Checked());
+  EXPECT_EQ(form->Eyedropper->SampleSize(), 3);
+  EXPECT_FALSE(form->Eyedropper->MagnifierItem->Checked());
 }
 
 }  // namespace

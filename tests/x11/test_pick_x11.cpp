@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -139,6 +141,8 @@ class Pick {
     p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
     return p_.waitForStarted(5000);
   }
+  // The environment the program starts in; the test's own when not set.
+  void SetEnvironment(const QProcessEnvironment& e) { p_.setProcessEnvironment(e); }
   // Starts the program and waits until it holds the pointer and the keyboard.
   bool Start(const QStringList& options) {
     p_.start(VELMORA_BINARY, QStringList{"--pick"} + options);
@@ -272,6 +276,62 @@ TEST_F(PickX11, NamesTemplatesAndTheContrastOfTwoColours) {
     const QByteArray err = p.readAllStandardError();
     EXPECT_EQ(err.count('\n'), c.oneErrorLine ? 1 : 0) << err.toStdString();
   }
+}
+
+// The program under a user's locale prints every form and reads every colour
+// as under C: the toolkit hands the locale to the C library at start, and
+// German and French write "4,5" there, Turkish lowers no 'I'. The rows
+// printed as "locale table:" are the report's table.
+TEST_F(PickX11, EveryFormAndTheContrastAreTheSameInEveryLocale) {
+  const auto environment = [](const char* locale) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("LOCPATH", VELMORA_LOCALE_DIR);
+    e.insert("LC_ALL", locale);
+    e.insert("LANG", locale);
+    return e;
+  };
+  std::map<std::string, std::vector<std::string>> printed;
+  for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    std::vector<std::string>& lines = printed[locale];
+    for (int stripe = 0; stripe < 3; ++stripe) {
+      std::string row;
+      for (const TColorFormInfo& form : kColorForms) {
+        MoveTo(kLeft + stripe * kStripe + kStripe / 2, kTop + kHeight / 2);
+        Pick pick;
+        pick.SetEnvironment(environment(locale));
+        ASSERT_TRUE(pick.Start({"--format", form.Name, "--no-magnifier"}));
+        Xdotool({"key", "Return"});
+        EXPECT_EQ(pick.Finish(), 0) << pick.Err();
+        lines.push_back(pick.Out());
+        row += (row.empty() ? "" : " | ") + pick.Out().substr(0, pick.Out().size() - 1);
+      }
+      std::printf("locale table: %s pick %s\n", locale, row.c_str());
+    }
+    for (const QStringList& colours : {QStringList{"rgb(23.5% 47.1% 70.6%)", "black"}, QStringList{"INDIGO", "WHITE"},
+                                       QStringList{"hsl(0.5833turn 50% 47.1%)", "#FFF"}}) {
+      QProcess p;
+      p.setProcessEnvironment(environment(locale));
+      p.start(QStringLiteral(VELMORA_BINARY), QStringList{"--contrast"} + colours);
+      ASSERT_TRUE(p.waitForFinished(10000));
+      EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+      std::string out = p.readAllStandardOutput().toStdString();
+      lines.push_back(out);
+      for (char& c : out) c = c == '\n' ? ';' : c;
+      std::printf("locale table: %s --contrast %s: %s\n", locale, colours.join(' ').toStdString().c_str(), out.c_str());
+    }
+  }
+  // The C locale's answers are right to begin with.
+  const std::vector<std::string>& c = printed["C"];
+  ASSERT_EQ(c.size(), 3u * kColorForms.size() + 3);
+  for (int stripe = 0; stripe < 3; ++stripe) {
+    const auto v = static_cast<DWORD>(kStripes[stripe]);
+    for (size_t f = 0; f < kColorForms.size(); ++f)
+      EXPECT_EQ(c[stripe * kColorForms.size() + f],
+                ToUtf8(ColorFormText(kColorForms[f].Form, GetRValue(v), GetGValue(v), GetBValue(v))) + "\n");
+  }
+  EXPECT_EQ(c[3 * kColorForms.size()].substr(0, 7), "4.53:1\n") << "rgb(23.5% 47.1% 70.6%) is 60,120,180";
+  for (const auto& [locale, lines] : printed) EXPECT_EQ(lines, c) << locale;
 }
 
 TEST_F(PickX11, EscapeAndTheRightButtonCancelWithNothingPrinted) {

@@ -58,7 +58,7 @@ struct Profiled : MainFormBesideStripes {
     ASSERT_NO_FATAL_FAILURE(MainFormBesideStripes::SetUp());
   }
   void TearDown() override {
-    form->SrgbItem->Click();  // the choice lasts while the program runs: back to the default
+    form->Eyedropper->SrgbItem->Click();  // the choice lasts while the program runs: back to the default
     MainFormBesideStripes::TearDown();
   }
 
@@ -69,13 +69,13 @@ struct Profiled : MainFormBesideStripes {
   // A direct sample, as a tick of the drag without the magnifier takes it:
   // the channels it writes, in the values chosen as the menu chooses them.
   TColor SampleAt(TPoint p, TColourSpace space, bool* outOfGamut = nullptr) {
-    (space == TColourSpace::Display ? form->DisplayValuesItem : form->SrgbItem)->Click();
+    (space == TColourSpace::Display ? form->Eyedropper->DisplayValuesItem : form->Eyedropper->SrgbItem)->Click();
     MoveTo(p);
     EXPECT_TRUE(InputHandled());
     form->Image1->Hide();  // as during a drag: the tick writes what it samples
     form->Timer1Timer(form->Timer1);
     form->Image1->Show();
-    if (outOfGamut) *outOfGamut = form->Magnifier1->OutOfGamut();
+    if (outOfGamut) *outOfGamut = form->Eyedropper->Magnifier1->OutOfGamut();
     return Channels();
   }
 
@@ -88,7 +88,7 @@ struct Profiled : MainFormBesideStripes {
   }
   // The magnifier's text once it reads `text` (the next ticks), or what it reads after the deadline.
   String MagnifierText(const String& text) {
-    return Eventually([this] { return form->Magnifier1->Text(); }, text);
+    return Eventually([this] { return form->Eyedropper->Magnifier1->Text(); }, text);
   }
   static QAction* Item(QMenu* menu, int i) { return menu ? menu->actions().value(i) : nullptr; }
 };
@@ -292,7 +292,7 @@ TEST_F(Profiled, ThePicturesMenuOffersSrgbWhereAProfileConvertsAndKeepsTheChoice
   MoveTo(static_cast<int>(std::lround(centre.x())), static_cast<int>(std::lround(centre.y())));
   Xdotool({"click", "1"});
   EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "the choice closes the menu";
-  EXPECT_TRUE(form->DisplayValuesItem->Checked());
+  EXPECT_TRUE(form->Eyedropper->DisplayValuesItem->Checked());
   ASSERT_NO_FATAL_FAILURE(PressOnPicture());
   EXPECT_EQ(PickedAt(Colour(0), kColours[0]), kColours[0]) << "the display's own values";
   EXPECT_EQ(MagnifierText(u"#C86432"), u"#C86432");
