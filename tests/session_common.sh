@@ -18,6 +18,17 @@ session_end() {
   rm -rf "$run_dir"
 }
 
+# Makes the folder of portal backends the session's xdg-desktop-portal reads
+# (pass it as XDG_DESKTOP_PORTAL_DIR): only the named backends' files, so one
+# another desktop installed on the machine (KDE's, say) is never started in
+# the session (xdg-desktop-portal 1.16 asks every backend it knows for its
+# settings, whatever the desktop).
+portal_backends() {  # names, as in /usr/share/xdg-desktop-portal/portals/NAME.portal
+  mkdir -p "$run_dir/portals"
+  local name
+  for name in "$@"; do ln -s "/usr/share/xdg-desktop-portal/portals/$name.portal" "$run_dir/portals/"; done
+}
+
 # Whether a name has an owner on the bus at an address.
 bus_has_name() {  # address name
   DBUS_SESSION_BUS_ADDRESS=$1 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \

@@ -32,7 +32,8 @@ owned() { bus_has_name "$DBUS_SESSION_BUS_ADDRESS" "$1"; }
 for name in org.freedesktop.impl.portal.desktop.wlr org.freedesktop.impl.portal.desktop.gtk; do
   wait_until 60 owned "$name" || { echo "real_portal: $name did not come up" >&2; cat "$run_dir"/*.log >&2; exit 1; }
 done
-"${portal_env[@]}" /usr/libexec/xdg-desktop-portal >"$run_dir/portal.log" 2>&1 &
+portal_backends wlr gtk
+"${portal_env[@]}" XDG_DESKTOP_PORTAL_DIR="$run_dir/portals" /usr/libexec/xdg-desktop-portal >"$run_dir/portal.log" 2>&1 &
 pids+=($!)
 screenshot_v2() { portal_has_screenshot "$DBUS_SESSION_BUS_ADDRESS"; }
 wait_until 60 screenshot_v2 || { echo "real_portal: no Screenshot interface" >&2; cat "$run_dir"/*.log >&2; exit 1; }

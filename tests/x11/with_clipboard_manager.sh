@@ -24,7 +24,13 @@ mkdir -p "$state/config" "$state/data" "$state/cache" "$state/runtime"
 chmod 700 "$state/runtime"
 export XDG_CONFIG_HOME=$state/config XDG_DATA_HOME=$state/data XDG_CACHE_HOME=$state/cache
 export XDG_RUNTIME_DIR=$state/runtime HOME=$state
-dbus-daemon --session --nofork --address="unix:path=$state/bus" >"$state/bus.log" 2>&1 &
+# The bus in a process group of its own, with the services it starts for the
+# manager (a desktop portal, say), which the clean-up ends with it. Those
+# services see no portal backends: one another desktop installed on the
+# machine (KDE's) would otherwise be started for nothing and left behind.
+mkdir -p "$state/portals"
+XDG_DESKTOP_PORTAL_DIR=$state/portals setsid dbus-daemon --session --nofork --address="unix:path=$state/bus" \
+  >"$state/bus.log" 2>&1 &
 bus=$!
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$state/bus
 deadline=$((SECONDS + 30))
@@ -35,8 +41,11 @@ wm=$!
 cleanup() {
   kill "$wm" 2>/dev/null
   wait "$wm" 2>/dev/null
-  kill "$bus" 2>/dev/null
+  kill -- -"$bus" 2>/dev/null
   wait "$bus" 2>/dev/null
+  deadline=$((SECONDS + 10))
+  while kill -0 -- -"$bus" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+  kill -KILL -- -"$bus" 2>/dev/null
   rm -rf "$state"
 }
 trap cleanup EXIT
