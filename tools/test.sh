@@ -39,8 +39,8 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-run_suite() {  # name, build folder, extra cmake options...
-  local name=$1 dir=$2; shift 2
+run_suite() {  # name, build folder, the session tiers' labels, extra cmake options...
+  local name=$1 dir=$2 sessions=$3; shift 3
   stage "$name: build"
   # Tests and benchmarks on, whatever an earlier tools/run.sh left in the cache.
   cmake -S . -B "$dir" -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON "$@" >/dev/null
@@ -52,21 +52,21 @@ run_suite() {  # name, build folder, extra cmake options...
   (cd "$dir" && ctest --output-on-failure -j"$jobs" -L 'unit|widget')
   stage "$name: x11"
   (cd "$dir" && env -u QT_QPA_PLATFORM ctest --output-on-failure -j"$jobs" -L x11)
-  # The wayland tier starts a session of its own (tests/wayland/session.sh).
-  # Qt's Wayland plugin and libwayland-client leave their clipboard objects
-  # unfreed at exit, so leaks are not looked for there; the widget tier runs
-  # the same portal code with leak checks.
-  stage "$name: wayland"
-  (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ctest --output-on-failure -L wayland)
+  # Each wayland test starts a session of its own (tests/wayland/session.sh),
+  # and the gnome test a GNOME Shell session with the real desktop portal
+  # (tests/gnome/session.sh), side by side. Qt's Wayland plugin and
+  # libwayland-client leave their clipboard objects unfreed at exit, so leaks
+  # are not looked for there; the widget tier runs the same portal code with
+  # leak checks.
+  stage "$name: ${sessions//|/, }"
+  (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      ctest --output-on-failure -j"$jobs" -L "$sessions")
 }
 
-run_suite suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# The gnome tier starts a GNOME Shell session of its own with the real desktop
-# portal (tests/gnome/session.sh). It runs the code the wayland tier runs
-# under the sanitizers, so it runs in this suite alone: a whole shell's start
-# each time is the longest wait of the run.
-stage "suite: gnome"
-(cd build && ctest --output-on-failure -L gnome)
+# The gnome tier runs the code the wayland tier runs under the sanitizers, so
+# it runs in this suite alone: a whole shell's start is the longest wait of
+# the run.
+run_suite suite build 'wayland|gnome' -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 stage "arm64: the plain C++ libraries and their unit tests, cross-built, under qemu"
 # No Qt and no X11 there (VELMORA_PROGRAM=OFF); GoogleTest is built from the
@@ -85,7 +85,7 @@ bash tools/fuzz.sh 45
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite "sanitizers" build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
+run_suite "sanitizers" build-asan wayland -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
 
 stage "package: staged install, validators, .deb, lintian, installed program"
 bash tests/package/check_package.sh build

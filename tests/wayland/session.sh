@@ -20,8 +20,9 @@ session_begin /tmp/velmora-wayland.XXXXXX
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-  id -u "$session_user" >/dev/null 2>&1 ||
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$session_user"
+  # Sessions may start side by side: one makes the user, under a lock.
+  flock /tmp/velmora-wayland-user.lock sh -c "id -u '$session_user' >/dev/null 2>&1 ||
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin '$session_user'"
   chown "$session_user": "$run_dir"
   as_user=(setpriv --reuid="$session_user" --regid="$session_user" --init-groups)
 fi
