@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "WindowWait.h"
 #include "OstrelMain.h"
 
 // Whether the window is also the application's main form: modal windows and
@@ -38,7 +39,7 @@ inline void CloseMainForm(std::unique_ptr<TMainForm>& form) {
 #include "Controls_p.h"
 
 inline bool WaitExposed(const std::unique_ptr<TMainForm>& form) {
-  return QTest::qWaitForWindowExposed(WidgetOf(form));
+  return QTest::qWaitForWindowExposed(WidgetOf(form), kWindowWaitMs);
 }
 
 // A fixture of its own: a derived SetUp calls this one first, as

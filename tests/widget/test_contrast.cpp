@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "WindowWait.h"
 #include "ContrastCheck.h"
 #include "Controls_p.h"
 
@@ -21,7 +22,7 @@ struct Contrast : ::testing::Test {
   void SetUp() override {
     form->OnColourWanted = [this](TColor c) { wanted.push_back(c); };
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form.get())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form.get()), kWindowWaitMs));
   }
   std::vector<String> Verdicts() const {
     return {form->Verdict1->Caption(), form->Verdict2->Caption(), form->Verdict3->Caption(), form->Verdict4->Caption(),

@@ -304,7 +304,7 @@ TEST_F(MainFormTest, TrackKeysUseLineAndPageSizes) {
 // then shows; the focus the window starts with shows nothing.
 TEST_F(MainFormTest, TabWalksTheTableOrderAsKeyboardFocus) {
   WidgetOf(form)->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form)));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form), kWindowWaitMs));
   const char* expected[] = {"Image1", "ColorBtn1", "ColorBtn2", "ColorPickBtn", "RadioGroup1", "ColorPanel",
                             "ButtonWeb216", "InvertBtn", "TrackR", "TrackG", "TrackB", "EditR", "EditG", "EditB",
                             "HexOutEdit", "DelphiOutEdit", "DecOutEdit", "CheckBox1", "Label2", "DelphiColorsBtn",

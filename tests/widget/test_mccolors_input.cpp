@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "WindowWait.h"
 #include "Regions.h"
 #include "test_mccolors_panel.h"
 #include "Controls_p.h"
@@ -284,7 +285,7 @@ TEST(PanelDialogKeys, ArrowsStayWithThePanelAndEnterGoesToTheWindowFirst) {
   auto* panel = new PanelAccess(&form);
   panel->SetParent(&form);
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form), kWindowWaitMs));
   panel->SetFocus();
   ASSERT_TRUE(panel->Focused());
   EXPECT_EQ(panel->Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
@@ -406,7 +407,7 @@ TEST(Hints, TheToolTipHonoursHideTimeoutAndAControlWithoutShowHintShowsNone) {
   brief->SetParent(&form);
   brief->SetHint(u"brief");
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form), kWindowWaitMs));
   AskForHint(WidgetOf(brief), QPoint(10, 10));
   EXPECT_FALSE(QToolTip::isVisible()) << "ShowHint is off";
   brief->SetShowHint(true);

@@ -25,6 +25,7 @@
 #include <memory>
 #include <ostream>
 
+#include "WindowWait.h"
 #include "Placement_p.h"
 #include "Types.h"
 

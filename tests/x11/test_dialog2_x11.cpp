@@ -48,7 +48,7 @@ TEST_F(Dialog2X11, PickingACellAndOkShowsItsColourInTheMainWindow) {
   WhenModal([&](QWidget* w) {
     TForm* dlg = FormOf(w);
     ASSERT_NE(dlg, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
     ASSERT_TRUE(WaitPlaced(w));
     auto* panel = dynamic_cast<TMCColorPanel*>(dlg->Controls(0));
     ASSERT_NE(panel, nullptr);
@@ -82,7 +82,7 @@ TEST_F(Dialog2X11, MainWindowTakesNoClicksWhileTheAboutBoxIsShown) {
   WhenModal([&](QWidget* w) {
     auto* box = FormOf<TAboutBox>(w);
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
     ASSERT_TRUE(WaitPlaced(w));
     const int forms = Screen->FormCount();
     // "Color Dialog 2" and the check box lie outside the box: the clicks must open and change nothing.

@@ -241,7 +241,7 @@ TEST_P(ModalWindow, PlacedByItsFrameMarkedForTheWindowManagerAndTakesTheKeyboard
   const ModalCase& c = GetParam();
   bool seen = false;
   WhenModal([&](QWidget* w) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
     ASSERT_TRUE(WaitPlaced(w));
     seen = true;
     const WId modal = w->winId();
@@ -391,7 +391,7 @@ TEST(SilentWindowManager, WindowShowsPlacedAsWithoutAFrame) {
 
   TMainForm form(nullptr);
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form), kWindowWaitMs));
   ASSERT_TRUE(WaitPlaced(WidgetOf(&form)));
   const WId id = WidgetOf(&form)->winId();
   EXPECT_TRUE(FrameExtents(id).isNull());

@@ -65,7 +65,7 @@ void ExpectKeyboardIn(QWidget* w, const char* what) {
 
 // A modal window the test reads: placed, with the keyboard, painted.
 void ReadyToRead(QWidget* w) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
   ASSERT_TRUE(WaitPlaced(w));
   ExpectKeyboardIn(w, "the modal window");
 }
@@ -108,7 +108,7 @@ QRect OnScreen(const TControl* c) { return OnScreen(c, QRect(0, 0, c->Width(), c
 
 void ActivateMain(TForm* form) {
   WidgetOf(form)->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form)));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form), kWindowWaitMs));
   ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
   ExpectKeyboardIn(WidgetOf(form), "the window activated");
 }
@@ -380,7 +380,7 @@ struct KeyboardRoads : MainFormBesideStripes {
                std::function<bool(QWidget*)> isIt, const QStringList& closeKeys) {
     bool seen = false;
     WhenModal([&](QWidget* w) {
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
       ASSERT_TRUE(WaitPlaced(w));
       seen = true;
       EXPECT_TRUE(isIt(w)) << what;

@@ -79,7 +79,7 @@ TEST(ApplicationIdX11, EveryTopLevelWindowCarriesTheIdAsItsClass) {
   QWidget plain;  // a window the layer did not make
   plain.show();
   for (QWidget* w : {WidgetOf(&form), &plain}) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
     const QByteArray wmClass = RunTool("xprop", {"-id", QString::number(w->winId()), "WM_CLASS"}).trimmed();
     EXPECT_EQ(wmClass.toStdString(), R"(WM_CLASS(STRING) = "x11_mainwindow", "org.example.Probe")");
   }

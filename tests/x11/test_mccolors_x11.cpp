@@ -35,7 +35,7 @@ struct PanelX11 : ::testing::Test {
     panel->SetOnChange([this](TObject*) { ++changes; });
     panel->SetOnSelected([this](TObject*) { ++selected; });
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form), kWindowWaitMs));
     ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
     origin = panel->ClientToScreen(Point(0, 0));
   }

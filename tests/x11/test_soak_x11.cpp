@@ -30,7 +30,7 @@ TEST(Soak, TenThousandEyedropperTicksHoldOneContextAndDoNotGrowMemory) {
   };
   paint(QColor(1, 2, 3));
   target.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&target, kWindowWaitMs));
 
   auto form = OpenMainForm();
   ASSERT_TRUE(WaitExposed(form));
