@@ -454,7 +454,8 @@ TEST_F(PickX11, APointerHeldByAnotherProgramIsOneLineAndStatusTwo) {
   EXPECT_EQ(err.find('\n', line), err.size() - 1) << "one line, the last: " << err;
   holder.Release();
   Probe probe;
-  EXPECT_EQ(probe.HeldElsewhere(), Probe::kNone) << "a refused pick holds nothing";
+  EXPECT_EQ(Eventually([&] { return probe.HeldElsewhere(); }, Probe::kNone), Probe::kNone)
+      << "a refused pick holds nothing";
 }
 
 TEST_F(PickX11, TheGrabsAreGivenBackOnEveryWayOut) {
@@ -483,7 +484,9 @@ TEST_F(PickX11, TheGrabsAreGivenBackOnEveryWayOut) {
     EXPECT_FALSE(probe.TargetPressed()) << "nothing reaches the window below during the pick";
     way.end(pick);
     EXPECT_EQ(pick.Finish(), way.status) << pick.Err();
-    EXPECT_EQ(probe.HeldElsewhere(), Probe::kNone);
+    // The server lets the grabs go once it has seen the ungrab, or the
+    // connection of a killed process close: a moment after the process ended.
+    EXPECT_EQ(Eventually([&] { return probe.HeldElsewhere(); }, Probe::kNone), Probe::kNone);
     Xdotool({"click", "1"});
     EXPECT_TRUE(probe.TargetPressed()) << "the window below gets the next click";
   }

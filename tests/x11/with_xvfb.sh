@@ -11,8 +11,11 @@
 # -displayfd, a server makes no lock file, and a tool that goes by lock files
 # could start a second server on the same number and take its socket.) It
 # lets in only clients that hold its cookie, which the command finds in
-# XAUTHORITY. A test that reads a configuration of its own names the folder
-# in VELMORA_TEST_CONFIG_HOME.
+# XAUTHORITY. It never resets: a server resets whenever its last client
+# leaves, and a client that connects meanwhile (a window manager starting
+# while with_wm.sh's first xprop leaves) is now and then turned away; a
+# server of the test's own has nothing to reset for. A test that reads a
+# configuration of its own names the folder in VELMORA_TEST_CONFIG_HOME.
 # Usage: with_xvfb.sh COMMAND...
 set -u
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND..." >&2; exit 2; }
@@ -43,7 +46,7 @@ trap 'ready=1' USR1
 number= first=$((400 + RANDOM % 500))
 for ((try = 0; try < 100; try++)); do
   candidate=$((first + try))
-  (trap '' USR1; exec Xvfb ":$candidate" -auth "$state/Xauthority" -nolisten tcp -screen 0 1280x1024x24) \
+  (trap '' USR1; exec Xvfb ":$candidate" -noreset -auth "$state/Xauthority" -nolisten tcp -screen 0 1280x1024x24) \
     >"$state/xvfb.log" 2>&1 &
   server=$!
   # Until the server says it is ready, or ends (the number was taken); a
@@ -60,8 +63,7 @@ for ((try = 0; try < 100; try++)); do
   wait "$server" 2>/dev/null
   server= ready=0
 done
-# The server says so again at each of its resets (when its last client
-# leaves): heard and let be from here on.
+# Heard and let be from here on.
 trap ':' USR1
 if [ -z "$number" ]; then
   echo "with_xvfb: no X server started:" >&2
