@@ -36,6 +36,12 @@ stage "setup"
 bash tools/setup.sh test
 
 jobs=$(nproc)
+# The x11 tests mostly wait on other processes (X servers, window managers,
+# input and screenshot tools): four at a time per core, eight at least,
+# sixteen at most.
+x11_jobs=$((jobs * 4))
+[ "$x11_jobs" -lt 8 ] && x11_jobs=8
+[ "$x11_jobs" -gt 16 ] && x11_jobs=16
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -51,7 +57,7 @@ run_suite() {  # name, build folder, the session tiers' labels, extra cmake opti
   stage "$name: unit, widget"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" -L 'unit|widget')
   stage "$name: x11"
-  (cd "$dir" && env -u QT_QPA_PLATFORM ctest --output-on-failure -j"$jobs" -L x11)
+  (cd "$dir" && env -u QT_QPA_PLATFORM ctest --output-on-failure -j"$x11_jobs" -L x11)
   # Each wayland test starts a session of its own (tests/wayland/session.sh),
   # and the gnome test a GNOME Shell session with the real desktop portal
   # (tests/gnome/session.sh), side by side. Qt's Wayland plugin and
