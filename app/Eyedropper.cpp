@@ -177,7 +177,13 @@ void TEyedropper::Finish(const TScreenPickOutcome& Outcome, const std::function<
                    u"take an image of the screen, and neither could be found. Install " +
                        TScreenColorPicker::WhatPicksHere() + u", then try again.",
                    TMsgDlgType::mtInformation, mbOK, 0);
+      } else if (Outcome.Result == TScreenPickResult::spFailed && !pickFailureShown_) {
+        // Every way on this session failed (a press again would fail the
+        // same way): said once, and the colour stays.
+        pickFailureShown_ = true;
+        MessageDlg(u"The screen could not be picked from: " + ToString16(Outcome.Problem) + u".",
+                   TMsgDlgType::mtInformation, mbOK, 0);
       }
-      break;  // a failed still image: the colour stays
+      break;
   }
 }

@@ -93,4 +93,5 @@ class TEyedropper : public TComponent {
   TColor colourBeforeAim_ = clBlack;  // what a called-off aim over the screen's image puts back
   bool aimWrote_ = false;             // the aim has written a colour since the press
   bool portalMissingShown_ = false;   // the message that the portal is missing, once per run
+  bool pickFailureShown_ = false;     // the message that no way on this session picked, once per run
 };

@@ -5,11 +5,10 @@
 #include <functional>
 
 #include "AimModel.h"
+#include "EyedropperCursor.h"
 #include "DisplayProfile.h"
 #include "Menus.h"
 
-// The program's eyedropper cursor resource.
-constexpr const char16_t* kEyedropperCursor = u"eye_dropper1";
 
 // The magnifier's text for a sample: the HTML form, whose seven characters
 // fit its line (the longer forms would be cut off there), and " !" after it

@@ -1,6 +1,7 @@
 #include "PickCommand.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Application.h"
 #include "Clipboard.h"
@@ -10,6 +11,7 @@
 #include "X11Pick.h"
 #include "Session.h"
 #include "StandardStreams.h"
+#include "UserStores.h"
 #include "WinApi.h"
 
 namespace {
@@ -32,11 +34,14 @@ TScreenPickOutcome PickOnWaylandSession(const TScreenPickOptions& Options) {
 
 }  // namespace
 
-int RunPick(const TCommandLine& Options) {
+int RunPick(const TCommandLine& Options, TX11PickGrab* Grab) {
   // Only a copy made by the pick is handed on at exit.
   Application->SetKeepClipboardOnExit(Options.Copy);
   const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier, Options.ColourSpace);
-  const TScreenPickOutcome outcome = WaylandSession() ? PickOnWaylandSession(o) : PickFromX11Screen(o);
+  // The start takes no grab on a Wayland session; one handed over there
+  // anyway is given back.
+  if (WaylandSession()) DropGrab(std::exchange(Grab, nullptr));
+  const TScreenPickOutcome outcome = WaylandSession() ? PickOnWaylandSession(o) : PickFromX11Screen(o, Grab);
   switch (outcome.Result) {
     case TScreenPickResult::spCancelled: return 1;
     case TScreenPickResult::spFailed:
@@ -56,6 +61,13 @@ int RunPick(const TCommandLine& Options) {
     status = 2;
   }
   if (outcome.OutOfGamut) std::fprintf(stderr, "velmora: out of gamut: the colour lies outside sRGB and was clamped into it\n");
+  // The pick joins the history whatever became of its text; a history that
+  // cannot be kept says so in a line and leaves the exit status alone.
+  if (Options.History) {
+    THistoryStore& history = UserHistory();
+    history.Add(outcome.Color);
+    for (std::string p; !(p = history.TakeProblem()).empty();) std::fprintf(stderr, "velmora: %s\n", p.c_str());
+  }
   if (Options.Copy) {
     try {
       Clipboard()->Open();

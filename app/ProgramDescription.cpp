@@ -1,7 +1,8 @@
-// What the layer shows and names for this program. Registered before main by
-// the same objects that register the program's pictures, so every program
-// built on velmora_app (the test programs too) carries both.
+// What the layer shows and names for this program. Registered before main,
+// in the program's start and its toolkit's part alike; every program built on
+// velmora_app (the test programs too) carries it beside the pictures.
 #include "Program.h"
+#include "ProgramCursors.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const bool kDescribed = [] {
       .MagnifierCaption = "Velmora magnifier",
       .IconPictures = ":/icon%1.png",
       .IconSizes = {16, 32, 48, 64, 128},
-      .CursorFiles = ":/cursors/%1.cur.txt",
+      .Cursors = {{"eye_dropper1", kEyedropperCursorText}},
       // The program keeps nothing between runs.
       .NoSettingsPath = "/proc/velmora-keeps-no-settings",
   });

@@ -14,6 +14,7 @@
 
 #include "MainFormFixture.h"
 #include "OstrelMain.h"
+#include "TestFolder.h"
 #include "WinApi.h"
 
 // The form the benchmarks tick; set while RunDragBenchmarks runs.
@@ -56,6 +57,8 @@ inline int RunDragBenchmarks(int argc, char** argv, const std::function<void(TMa
     return 1;
   }
   setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // A drag's pick joins a history: this run's own, never the user's.
+  const OwnStoreFolders stores;
   TApplication app(argc, argv);
   Application->Initialize();
   Application->SetKeepClipboardOnExit(false);

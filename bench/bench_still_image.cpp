@@ -72,7 +72,7 @@ double PressToShownMs(ScreenCapture& capture, StillImageWindows& aim, double& ca
   qApp->installEventFilter(&seen);
   QElapsedTimer t;
   t.start();
-  capture.Start(nullptr, [&](QImage image) {
+  capture.Start(nullptr, [&](QImage image, const std::vector<std::string>&) {
     capturedMs = t.nsecsElapsed() / 1e6;
     aim.Start(std::move(image), {});
   });
@@ -129,7 +129,7 @@ double TickRatio(StillImageWindows& aim, bool magnifier, const char* floorName, 
   ScreenCapture capture;
   QImage image;
   QEventLoop loop;
-  capture.Start(nullptr, [&](QImage i) {
+  capture.Start(nullptr, [&](QImage i, const std::vector<std::string>&) {
     image = std::move(i);
     loop.quit();
   });

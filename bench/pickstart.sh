@@ -8,6 +8,7 @@ build=${1:-build}
 runs=${2:-15}
 source "$(dirname "$0")/bench_common.sh"
 on_a_display "$@"
+with_full_stores
 
 pick_ms=(); label_ms=()
 "$startmap" -s 0 "$bare" label >/dev/null; "$startpick" "$app" --pick >/dev/null  # warm the caches once, unmeasured

@@ -3,12 +3,15 @@
 # bench/startmap, no polling), resident memory after start, and CPU used while
 # idle: Velmora against a bare Qt window of the same size, run alternately in
 # the same session, and against that window showing one label (what any
-# window with text pays the toolkit). Usage: bench/startup.sh [build folder] [runs]
+# window with text pays the toolkit). The program starts with a full history
+# and two palettes of a folder of the run's own (with_full_stores).
+# Usage: bench/startup.sh [build folder] [runs]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-9}
 source "$(dirname "$0")/bench_common.sh"
 on_a_display "$@"
+with_full_stores
 
 bare_ms=(); bare_kb=(); label_ms=(); label_kb=(); app_ms=(); app_kb=()
 "$startmap" "$bare" >/dev/null; "$startmap" "$app" >/dev/null  # warm the caches once, unmeasured

@@ -1,17 +1,22 @@
 // What the tests in a headless desktop session of their own (tests/wayland,
-// tests/gnome) share: the session's settings, waiting with the event loop
-// turning, the session's tools run on its Wayland display, and the clipboard
-// read back as another program reads it.
+// tests/gnome, tests/kde) share: the session's settings, waiting with the
+// event loop turning, the session's tools run on its Wayland display, the
+// clipboard read back as another program reads it, and a picture found in a
+// screenshot.
 #pragma once
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 inline QString SessionVar(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
@@ -74,4 +79,22 @@ inline std::string CopiedText(const QString& waylandDisplay) {
     return ok && !text.isEmpty();
   }, 5000);
   return text.toStdString();
+}
+
+// Where a picture's pixels first appear on the screen: the top-left of the
+// first place, scanning row by row, whose `probe` pixels all match.
+inline std::optional<QPoint> Find(const QImage& shot, const std::vector<std::pair<QPoint, QRgb>>& probe) {
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      bool all = true;
+      for (const auto& [at, colour] : probe) {
+        const QPoint p(x + at.x(), y + at.y());
+        if (!shot.rect().contains(p) || (shot.pixel(p) & 0xFFFFFF) != (colour & 0xFFFFFF)) {
+          all = false;
+          break;
+        }
+      }
+      if (all) return QPoint(x, y);
+    }
+  return std::nullopt;
 }

@@ -11,6 +11,11 @@ session_begin() {  # template
   chmod 700 "$run_dir"
   pids=()
   trap session_end EXIT
+  # Ended by a signal (a timeout, Ctrl+C), the session still goes: the exit
+  # runs the clean-up, which a signal's default end would skip.
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 }
 session_end() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done

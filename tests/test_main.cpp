@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Forms.h"
+#include "TestFolder.h"
 
 int main(int argc, char** argv) {
   if (!std::getenv("VELMORA_TEST_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
   // started from is not theirs.
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("XDG_SESSION_TYPE");
+  // The history and the palettes of this run's own, for the program in
+  // this process and every copy of it a test starts.
+  const OwnStoreFolders stores;
   ::testing::InitGoogleTest(&argc, argv);
   TApplication app(argc, argv);
   Application->Initialize();

@@ -65,6 +65,12 @@ TEST_PACKAGES=(
   # tests in a headless GNOME Shell with the real desktop portal and its
   # GNOME backend (the shell gives input and screenshots over its bus)
   gnome-shell mutter xdg-desktop-portal-gnome
+  # tests in a headless KDE Plasma session (KWin with XWayland) with the real
+  # desktop portal and its KDE backend (it needs plasma-workspace's QML
+  # modules and qtwayland5, both brought by these), and the tier's input
+  # client built on KWin's fake-input protocol. KDE's packages also upgrade a
+  # few base packages to Debian's current point release.
+  plasma-workspace-wayland xdg-desktop-portal-kde plasma-wayland-protocols libwayland-dev
   # the package check: validators, the .deb's dependency scan (dpkg-shlibdeps
   # reads binaries with file), lintian, and finding our processes (procps)
   desktop-file-utils appstream dpkg-dev file lintian procps

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test tier: unit and widget (offscreen), x11
 # (each test on an Xvfb of its own), wayland (in a headless compositor of its own), gnome
-# (in a headless GNOME Shell with the real desktop portal), the unit tier's
+# (in a headless GNOME Shell with the real desktop portal), kde (in a
+# headless KWin with the real desktop portal and its KDE backend), the unit tier's
 # plain tests cross-built for arm64 and run under qemu, the fuzz harnesses
 # for a while each, then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the package: staged install through the
@@ -73,6 +74,12 @@ run_suite() {  # name, build folder, the session tiers' labels, extra cmake opti
 # it runs in this suite alone: a whole shell's start is the longest wait of
 # the run.
 run_suite suite build 'wayland|gnome' -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The kde tier starts a KWin session of its own for each of its runs (OpenGL
+# at scale 1 and 2, and software compositing), with the real desktop portal
+# and the program installed from this build (tests/kde/session.sh); it too
+# runs the code the sanitizers already ran, so in this suite alone.
+stage "suite: kde"
+(cd build && ctest --output-on-failure --no-tests=error -L kde)
 
 stage "arm64: the plain C++ libraries and their unit tests, cross-built, under qemu"
 # No Qt and no X11 there (VELMORA_PROGRAM=OFF); GoogleTest is built from the

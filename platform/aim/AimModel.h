@@ -68,7 +68,7 @@ struct TScreenPickOptions {
 enum class TScreenPickResult {
   spPicked,       // the colour comes with it
   spCancelled,    // the user called the pick off
-  spFailed,       // the desktop portal failed, or answered something that is no colour
+  spFailed,       // every way failed (a "cancelled" with nothing to call off among them), or an answer was no colour
   spUnavailable,  // nothing here can pick (no display, the pointer held, no portal or screen image)
 };
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 struct TProgramDescription {
@@ -12,7 +14,9 @@ struct TProgramDescription {
   std::string MagnifierCaption;  // the magnifier window's title, the name window tools find it by
   std::string IconPictures;      // the icon's picture resource for one size, "%1" standing for the size
   std::vector<int> IconSizes;    // px, smallest first: the sizes the icon has a picture drawn for
-  std::string CursorFiles;       // a cursor file resource by the cursor's lower-case name, "%1" standing for it
+  // The cursor files' texts (CursorPicture.h) by the cursor's lower-case
+  // name: in the program itself, as its grab shows one before the toolkit starts.
+  std::vector<std::pair<std::string, std::string_view>> Cursors;
   std::string NoSettingsPath;    // where the toolkit's own dialogs would keep settings: a place that can be neither read nor created
 };
 

@@ -2,7 +2,13 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,6 +21,7 @@
 #include <unistd.h>
 
 #include "ScreenshotFile.h"
+#include "Session.h"
 
 namespace {
 
@@ -99,11 +106,16 @@ void ScreenCapture::Start(QWidget* Window, Done OnDone) {
   window_ = Window;
   done_ = std::move(OnDone);
   pending_ = true;
-  TryScreenCopy();
+  known_.clear();
+  software_ = false;
+  if (DesktopIs({"KDE"})) TryKWin();
+  else TryScreenCopy();
 }
 
 void ScreenCapture::Abandon() {
   pending_ = false;
+  ++serial_;
+  kwin_.Abandon();
   portal_.Abandon();
   if (grim_) {
     grim_->disconnect(this);
@@ -112,6 +124,57 @@ void ScreenCapture::Abandon() {
     grim_->deleteLater();
     grim_ = nullptr;
   }
+}
+
+void ScreenCapture::Ask(const QDBusMessage& question, std::function<void(const QDBusMessage&)> answer) {
+  auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(question, 2000), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, answer = std::move(answer), serial = serial_](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (serial == serial_ && pending_) answer(w->reply());
+          });
+}
+
+void ScreenCapture::TryKWin() {
+  kwin_.Start([this](KWinShotOutcome outcome, QImage image, const std::string& why) {
+    KWinAnswered(outcome, std::move(image), why);
+  });
+}
+
+void ScreenCapture::KWinAnswered(KWinShotOutcome outcome, QImage image, const std::string& why) {
+  switch (outcome) {
+    case KWinShotOutcome::Taken:
+      qCInfo(PickLog, "still image from KWin");
+      Finish(std::move(image));
+      return;
+    case KWinShotOutcome::Refused:
+      qCInfo(PickLog, "KWin refused its screenshot: %s", why.c_str());
+      known_.push_back("KWin takes screenshots only for a program installed with its desktop entry, and this one is not");
+      TryScreenCopy();
+      return;
+    case KWinShotOutcome::Failed:
+      qCInfo(PickLog, "KWin's screenshot failed: %s", why.c_str());
+      known_.push_back("KWin's screenshot failed: " + why);
+      TryScreenCopy();
+      return;
+    case KWinShotOutcome::Absent: break;
+  }
+  qCInfo(PickLog, "KWin offers no screenshot here");
+  // KWin loads its screenshot (and colour picker) only when it composites
+  // with OpenGL; its software compositing is the usual reason for none.
+  QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Compositor"),
+                                                    QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  get << QStringLiteral("org.kde.kwin.Compositing") << QStringLiteral("compositingType");
+  Ask(get, [this](const QDBusMessage& reply) {
+    const QString type = reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+    software_ = type == QLatin1String("qpainter") || type == QLatin1String("none");
+    if (type == QLatin1String("qpainter"))
+      known_.push_back("KWin composites in software (QPainter), and then offers neither a screenshot nor a colour "
+                       "picker, which both need its OpenGL compositing");
+    else if (type == QLatin1String("none"))
+      known_.push_back("KWin does not composite, and then offers neither a screenshot nor a colour picker");
+    TryScreenCopy();
+  });
 }
 
 void ScreenCapture::TryScreenCopy() {
@@ -168,13 +231,48 @@ void ScreenCapture::PortalAnswered(PortalOutcome outcome, const QVariantMap& res
     const QUrl url(uri.metaType() == QMetaType::fromType<QString>() ? uri.toString() : QString());
     if (url.isLocalFile()) image = TakePortalImageFile(url.toLocalFile());
   }
-  if (!image.isNull()) qCInfo(PickLog, "still image from the portal");
-  else qCInfo(PickLog, "no still image: the portal's screenshot %s", ScreenshotOutcome(outcome));
-  Finish(std::move(image));
+  if (!image.isNull()) {
+    qCInfo(PickLog, "still image from the portal");
+    Finish(std::move(image));
+    return;
+  }
+  qCInfo(PickLog, "no still image: the portal's screenshot %s", ScreenshotOutcome(outcome));
+  if (outcome == PortalOutcome::Failed) known_.push_back("the desktop portal's screenshot failed");
+  if (outcome != PortalOutcome::Cancelled) {
+    Finish({});
+    return;
+  }
+  // Not interactive, the screenshot showed nothing to call off: a failure.
+  const std::string cancelled = "the desktop portal answered its screenshot, which shows nothing to call off, as called off";
+  if (!DesktopIs({"KDE"})) {
+    known_.push_back(cancelled);
+    Finish({});
+    return;
+  }
+  // KDE's backend: the folder it saves every shot in, and whether it is
+  // still there to answer (it crashes where plasma-workspace's QML modules
+  // are missing, and cannot start without qtwayland5).
+  const size_t before = known_.size();
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && !QFileInfo(pictures).isDir())
+    known_.push_back("the desktop portal's KDE backend saves every screenshot in " +
+                     QDir::toNativeSeparators(pictures).toStdString() + ", which does not exist");
+  QDBusMessage owner = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+  owner << QStringLiteral("org.freedesktop.impl.portal.desktop.kde");
+  Ask(owner, [this, before, cancelled](const QDBusMessage& reply) {
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().value(0).toBool())
+      known_.push_back("the desktop portal's KDE backend is not running: it crashed or could not start (it needs "
+                       "plasma-workspace and qtwayland5)");
+    // Software compositing, said already, explains the backend's cancel too.
+    if (known_.size() == before && !software_) known_.push_back(cancelled);
+    Finish({});
+  });
 }
 
 void ScreenCapture::Finish(QImage image) {
   pending_ = false;
+  ++serial_;
   Done done = done_;
-  if (done) done(std::move(image));
+  if (done) done(std::move(image), known_);
 }

@@ -71,21 +71,42 @@ void StillImageWindow::paintEvent(QPaintEvent*) {
   if (aim_->MagnifierPlace(this, at)) p.drawImage(at.topLeft(), aim_->Face(devicePixelRatioF()));
 }
 
-// The toolkit's global positions may come rounded to whole logical pixels;
-// the window's own position keeps the fraction, and the window covers its
-// screen exactly.
-QPointF StillImageWindow::Global(QPointF local) const { return QPointF(geometry().topLeft()) + local; }
+// The image pixel under the pointer's hot spot, from an event's position
+// in the window. The toolkit hands a widget its event's position rounded to
+// whole logical pixels (mapped from the window as a whole point), which at
+// scale 2 moves the aim to the next device pixel from every half-pixel
+// position on; the window's own (scene) position keeps the fraction the
+// compositor sent. It is read against the window's own size, which the
+// compositor set, not the screen's: GNOME in its physical layout tells the
+// toolkit a screen of device pixels at scale 2 while the window and the
+// pointer are in logical ones.
+TPoint StillImageWindow::PixelAt(const QSinglePointEvent* e) const {
+  const QPointF at = e->scenePosition();
+  const double perX = width() > 0 ? (imageRect_.Right - imageRect_.Left) / double(width()) : 1;
+  const double perY = height() > 0 ? (imageRect_.Bottom - imageRect_.Top) / double(height()) : 1;
+  return Point(imageRect_.Left + StillImagePixelOf(at.x() * perX), imageRect_.Top + StillImagePixelOf(at.y() * perY));
+}
 
-void StillImageWindow::mouseMoveEvent(QMouseEvent* e) { aim_->PointerAt(Global(e->position())); }
+void StillImageWindow::mouseMoveEvent(QMouseEvent* e) { aim_->PointerAtPixel(PixelAt(e)); }
 
-void StillImageWindow::enterEvent(QEnterEvent* e) { aim_->PointerAt(Global(e->position())); }
+// An enter tells where the pointer is when the compositor sent it. Through
+// XWayland the X server sends one itself as the window maps, at where it
+// last saw the pointer over one of its windows: the real pointer may be
+// elsewhere, over a native window, and the aim would start (and Enter pick)
+// at a place the pointer has left. There the first motion or press says
+// where it is. A toolkit's own enter (not from the system) is no news of
+// the pointer either.
+void StillImageWindow::enterEvent(QEnterEvent* e) {
+  if (!e->spontaneous() || QGuiApplication::platformName() == QLatin1String("xcb")) return;
+  aim_->PointerAtPixel(PixelAt(e));
+}
 
 // A click ends the aim at its release. Ended at the press, the window went
 // before the release, which then never came to the program: the toolkit
 // went on counting the button as held until the next press.
 void StillImageWindow::mousePressEvent(QMouseEvent* e) {
   pressed_ |= e->button();
-  if (e->button() == Qt::LeftButton) aim_->PointerAt(Global(e->position()));
+  if (e->button() == Qt::LeftButton) aim_->PointerAtPixel(PixelAt(e));
 }
 
 void StillImageWindow::mouseReleaseEvent(QMouseEvent* e) {
@@ -93,7 +114,7 @@ void StillImageWindow::mouseReleaseEvent(QMouseEvent* e) {
   if (!(pressed_ & e->button())) return;
   pressed_ &= ~e->button();
   if (e->button() == Qt::LeftButton) {
-    aim_->PointerAt(Global(e->position()));
+    aim_->PointerAtPixel(PixelAt(e));
     aim_->End(true);
   } else if (e->button() == Qt::RightButton) {
     aim_->End(false);

@@ -1,6 +1,10 @@
 // The pick on a Wayland session, in this order: one still image of the
 // desktop to aim over (ScreenCapture, StillImageWindows); where none can be
-// had, the desktop portal's own pick (one click, no live colour).
+// had, a one-click pick with no live colour: on KDE KWin's own
+// (KWinPicker_p.h), else or failing that the desktop portal's. A pick that
+// comes back "cancelled" when the user had nothing on the screen to call
+// off failed: so the portal's on KDE when KWin's own is not there (the
+// portal's KDE backend asks KWin for it), with what is known of why.
 #include "WaylandPick.h"
 
 #include <QDBusArgument>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 
 #include "Forms.h"
+#include "KWinPicker_p.h"
 #include "PortalRequest_p.h"
 #include "Controls_p.h"
 #include "ScreenCapture_p.h"
@@ -33,15 +38,6 @@ bool ReadColor(const QVariant& v, double& r, double& g, double& b) {
   arg >> r >> g >> b;
   arg.endStructure();
   return true;
-}
-
-// Whether the desktop named in the session's environment is one of these.
-bool DesktopIs(std::initializer_list<const char*> names) {
-  const char* current = std::getenv("XDG_CURRENT_DESKTOP");
-  const QStringList desktops = QString::fromUtf8(current ? current : "").split(u':', Qt::SkipEmptyParts);
-  for (const char* n : names)
-    if (desktops.contains(QLatin1String(n), Qt::CaseInsensitive)) return true;
-  return false;
 }
 
 // GNOME asks "Allow Applications to Take Screenshots?" in a dialog of the
@@ -84,9 +80,12 @@ struct TScreenColorPicker::Impl {
   TScreenColorPicker* owner;
   ScreenCapture capture;
   StillImageWindows aim;
+  KWinPicker kwinPick;
   PortalRequest pick;
   QPointer<QWidget> window;
   bool hasWindow = false;
+  std::vector<std::string> known;  // why no image came, and why KWin's own pick did not serve
+  bool kwinPickAbsent = false;
   std::unique_ptr<ReleaseWait> release;
 
   explicit Impl(TScreenColorPicker* o) : owner(o) {
@@ -116,12 +115,16 @@ struct TScreenColorPicker::Impl {
 
   void Capture() {
     if (hasWindow && !window) return;
-    capture.Start(window, [this](QImage image) { Captured(std::move(image)); });
+    capture.Start(window, [this](QImage image, const std::vector<std::string>& why) {
+      known = why;
+      Captured(std::move(image));
+    });
   }
 
   void Abandon() {
     release.reset();
     capture.Abandon();
+    kwinPick.Abandon();
     pick.Abandon();
     aim.End(false, false);  // dropped unheard: a new pick or the picker's end
   }
@@ -132,10 +135,15 @@ struct TScreenColorPicker::Impl {
       return;
     }
     if (image.isNull()) {
-      // No image: the portal's own one-click pick.
-      qCInfo(PickLog, "the portal's own pick, with no still image");
-      pick.Start(window, QStringLiteral("PickColor"), {}, kPickColorVersion,
-                 [this](PortalOutcome outcome, const QVariantMap& results) { Picked(outcome, results); });
+      kwinPickAbsent = false;
+      if (DesktopIs({"KDE"})) {
+        qCInfo(PickLog, "KWin's own pick, with no still image");
+        kwinPick.Start([this](KWinPickOutcome outcome, QRgb colour, const std::string& why) {
+          KWinPicked(outcome, colour, why);
+        });
+        return;
+      }
+      PortalPick();
       return;
     }
     const TScreenPickOptions& o = owner->options_;
@@ -153,6 +161,25 @@ struct TScreenColorPicker::Impl {
       Tell(TScreenPickResult::spFailed, clBlack, "the session reports no screen to show the image of the desktop on");
   }
 
+  void KWinPicked(KWinPickOutcome outcome, QRgb colour, const std::string& why) {
+    if (hasWindow && (!window || !window->isVisible())) return;
+    switch (outcome) {
+      case KWinPickOutcome::Picked: Tell(TScreenPickResult::spPicked, RGB(qRed(colour), qGreen(colour), qBlue(colour))); return;
+      case KWinPickOutcome::Cancelled: Tell(TScreenPickResult::spCancelled, clBlack); return;
+      case KWinPickOutcome::Absent: kwinPickAbsent = true; break;
+      case KWinPickOutcome::Failed: known.push_back(why); break;
+    }
+    qCInfo(PickLog, "KWin's own pick did not serve: %s", why.c_str());
+    PortalPick();
+  }
+
+  // The portal's own one-click pick.
+  void PortalPick() {
+    qCInfo(PickLog, "the portal's own pick, with no still image");
+    pick.Start(window, QStringLiteral("PickColor"), {}, kPickColorVersion,
+               [this](PortalOutcome outcome, const QVariantMap& results) { Picked(outcome, results); });
+  }
+
   void Picked(PortalOutcome outcome, const QVariantMap& results) {
     switch (outcome) {
       case PortalOutcome::Answered: {
@@ -165,7 +192,12 @@ struct TScreenColorPicker::Impl {
         Tell(TScreenPickResult::spPicked, color);
         return;
       }
-      case PortalOutcome::Cancelled: Tell(TScreenPickResult::spCancelled, clBlack); return;
+      case PortalOutcome::Cancelled:
+        // The portal's KDE backend answers "cancelled" at once when KWin
+        // has no pick to show: nothing was on the screen to call off.
+        if (kwinPickAbsent) Tell(TScreenPickResult::spFailed, clBlack);
+        else Tell(TScreenPickResult::spCancelled, clBlack);
+        return;
       case PortalOutcome::Failed: Tell(TScreenPickResult::spFailed, clBlack); return;
       case PortalOutcome::Unavailable: Tell(TScreenPickResult::spUnavailable, clBlack); return;
     }
@@ -173,10 +205,15 @@ struct TScreenColorPicker::Impl {
 
   void Tell(TScreenPickResult result, TColor color, std::string problem = {}) {
     if (hasWindow && (!window || !window->isVisible())) return;
+    std::string why;
+    for (const std::string& k : known) why += (why.empty() ? "" : "; ") + k;
     if (problem.empty() && result == TScreenPickResult::spUnavailable)
       problem = "picking from the screen on this Wayland session needs a way to take an image of the screen "
-                "or the desktop portal, and neither could be found (install " + ToUtf8(WhatPicksHere()) + ")";
-    if (problem.empty() && result == TScreenPickResult::spFailed) problem = "the desktop portal failed to pick a colour";
+                "or the desktop portal, and neither could be found" + (why.empty() ? "" : ": " + why) +
+                " (install " + ToUtf8(WhatPicksHere()) + ")";
+    if (problem.empty() && result == TScreenPickResult::spFailed)
+      problem = why.empty() ? "the desktop portal failed to pick a colour"
+                            : "neither an image of the screen nor a colour pick could be had: " + why;
     // A copy: the handler may free the picker, and this with it.
     TScreenPickEvent onPick = owner->OnPick;
     if (onPick) onPick(owner, TScreenPickOutcome{result, color, std::move(problem)});
@@ -191,7 +228,9 @@ bool TScreenColorPicker::Needed() { return WaylandSession(); }
 
 String TScreenColorPicker::WhatPicksHere() {
   if (DesktopIs({"GNOME", "Unity", "Budgie"})) return u"xdg-desktop-portal-gnome";
-  if (DesktopIs({"KDE"})) return u"xdg-desktop-portal-kde";
+  // The portal's KDE backend cannot start without qtwayland5, and crashes
+  // on every screenshot without plasma-workspace's QML modules.
+  if (DesktopIs({"KDE"})) return u"xdg-desktop-portal-kde, plasma-workspace and qtwayland5";
   if (DesktopIs({"sway", "wlroots", "Hyprland", "river", "Wayfire", "labwc", "niri"}) || std::getenv("SWAYSOCK"))
     return u"grim";
   return u"xdg-desktop-portal and the portal of your desktop";
@@ -199,7 +238,9 @@ String TScreenColorPicker::WhatPicksHere() {
 
 void TScreenColorPicker::Execute(TForm* Window) { d_->Start(Window ? WidgetOf(Window) : nullptr); }
 
-bool TScreenColorPicker::Pending() const { return d_->release || d_->capture.Pending() || d_->aim.Active() || d_->pick.Pending(); }
+bool TScreenColorPicker::Pending() const {
+  return d_->release || d_->capture.Pending() || d_->aim.Active() || d_->kwinPick.Pending() || d_->pick.Pending();
+}
 
 bool TScreenColorPicker::Aiming() const { return d_->aim.Active(); }
 

@@ -1,9 +1,11 @@
 // Picking a colour anywhere on the screen of a Wayland session, where no
 // program may read the screen's pixels. A press takes one still image of the
-// whole desktop (the compositor's screen copy, else the desktop portal's
-// screenshot) and the user aims over it, full-screen, with the magnifier,
-// the nudge and averaging, the colour told live. Where no image can be had,
-// the desktop portal lets the user pick and tells the program the colour.
+// whole desktop (on KDE KWin's own, else the compositor's screen copy, else
+// the desktop portal's screenshot) and the user aims over it, full-screen,
+// with the magnifier, the nudge and averaging, the colour told live. Where
+// no image can be had, KWin (on KDE) or the desktop portal lets the user
+// pick and tells the program the colour. A "cancelled" with nothing on the
+// screen to call off is told as a failure, with what is known of why.
 #pragma once
 
 #include <functional>

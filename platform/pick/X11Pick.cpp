@@ -1,37 +1,26 @@
 #include "X11Pick.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
+#include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <signal.h>
-#include <sys/socket.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
+#include <deque>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "Application.h"
+#include "CursorPicture.h"
 #include "Magnifier.h"
-#include "Program.h"
 #include "Signals_p.h"
 #include "WinApi.h"
-#include "Cursors_p.h"
 #include "X11Screen_p.h"
-#include "XAtoms_p.h"
+#include "X11PickGrab_p.h"
 
 namespace {
-
-// A key binding's own grab (the desktop's, for the key that started us) can
-// still be held for a moment after the key press: the grabs are tried again
-// for this long before the pick gives up. Another pick of ours is told apart
-// by its claim (PickClaim) and refused at once instead: waiting for its grab
-// would only take the click after the one that ends it.
-constexpr auto kGrabPatience = std::chrono::milliseconds(1000);
 
 // The aiming key an X keysym is: the pick's grab gets the X server's keys,
 // not the toolkit's.
@@ -47,233 +36,107 @@ TAimKey AimKeyOfKeysym(xcb_keysym_t sym) {
   }
 }
 
-// ---- the connection shut on a crash ----------------------------------------------------
-
-volatile sig_atomic_t crashFd = -1;
-
-void OnCrash(int sig) {
-  // shutdown is async-signal-safe; the server sees the connection close and
-  // drops the grabs even while a core dump is still being written.
-  if (crashFd >= 0) shutdown(crashFd, SHUT_RDWR);
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void ShutConnectionOnCrash(int fd) {
-  crashFd = fd;
-  struct sigaction action {};
-  action.sa_handler = OnCrash;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) sigaction(s, &action, nullptr);
-}
-
-// ---- the eyedropper cursor as an X cursor ----------------------------------------------
-
-// A core cursor of two colours from the program's eyedropper picture: its
-// black pixels in black, its white ones in white, the rest transparent.
-xcb_cursor_t MakeEyedropperCursor(xcb_connection_t* c, xcb_window_t root, const char16_t* name) {
-  QImage image;
-  QPoint hot;
-  if (!name || !LoadCursorImage(name, image, hot)) return XCB_NONE;
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  const int w = image.width(), h = image.height();
-  const xcb_setup_t* setup = xcb_get_setup(c);
-  const int pad = setup->bitmap_format_scanline_pad;
-  const int stride = ((w + pad - 1) / pad) * pad / 8;
-  const bool lsbFirst = setup->bitmap_format_bit_order == XCB_IMAGE_ORDER_LSB_FIRST;
-  std::vector<uint8_t> source(static_cast<size_t>(stride * h)), mask(source.size());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) < 128) continue;
-      const uint8_t bit = static_cast<uint8_t>(lsbFirst ? 1u << (x % 8) : 0x80u >> (x % 8));
-      mask[static_cast<size_t>(y * stride + x / 8)] |= bit;
-      if (qGray(p) < 128) source[static_cast<size_t>(y * stride + x / 8)] |= bit;
-    }
-  const auto bitmap = [&](const std::vector<uint8_t>& bits) {
-    const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, 1, pixmap, root, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
-    const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, pixmap, 0, nullptr);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_XY_BITMAP, pixmap, gc, static_cast<uint16_t>(w), static_cast<uint16_t>(h), 0,
-                  0, 0, 1, static_cast<uint32_t>(bits.size()), bits.data());
-    xcb_free_gc(c, gc);
-    return pixmap;
-  };
-  const xcb_pixmap_t src = bitmap(source), msk = bitmap(mask);
-  const xcb_cursor_t cursor = xcb_generate_id(c);
-  // Foreground (a set source bit) black, background white.
-  xcb_create_cursor(c, cursor, src, msk, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, static_cast<uint16_t>(hot.x()),
-                    static_cast<uint16_t>(hot.y()));
-  xcb_free_pixmap(c, src);
-  xcb_free_pixmap(c, msk);
-  return cursor;
-}
-
-// ---- one pick at a time ----------------------------------------------------------------------
-
-// While a pick aims, a selection named after the program is owned by a
-// window of its own; the server lets it go with the window, or with the
-// connection when the process dies.
-class PickClaim {
- public:
-  PickClaim(xcb_connection_t* c, xcb_window_t root) : c_(c) {
-    std::string name = Program().Name;
-    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    selection_ = InternAtom(c, ("_" + name + "_PICK").c_str());
-    if (selection_ == XCB_ATOM_NONE) return;
-    auto* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr);
-    taken_ = r && r->owner != XCB_NONE;
-    free(r);
-    if (taken_) return;
-    window_ = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_set_selection_owner(c, window_, selection_, XCB_CURRENT_TIME);
-    xcb_flush(c);
-  }
-  ~PickClaim() {
-    if (window_ == XCB_NONE) return;
-    xcb_destroy_window(c_, window_);
-    xcb_flush(c_);
-  }
-  // Whether another pick holds the claim.
-  bool TakenElsewhere() const { return taken_; }
-
- private:
-  xcb_connection_t* c_;
-  xcb_atom_t selection_ = XCB_ATOM_NONE;
-  xcb_window_t window_ = XCB_NONE;
-  bool taken_ = false;
-};
-
 // ---- the pick ------------------------------------------------------------------------------
 
-class Pick : public QAbstractNativeEventFilter {
+// The grab's events come on its own connection, read here in the order the
+// server sent them: those that came before the toolkit was up first.
+class Pick {
  public:
-  Pick(xcb_connection_t* c, xcb_window_t root, const TScreenPickOptions& o) : c_(c), root_(root), options_(o) {}
+  Pick(TX11PickGrab& grab, const TScreenPickOptions& o) : grab_(grab), c_(grab.Connection()), options_(o) {}
 
-  ~Pick() override {
-    Release();
+  ~Pick() {
+    grab_.Release();
     if (magnifier_) magnifier_->Hide();
     delete magnifier_;
     if (dc_) ReleaseDC(GetDesktopWindow(), dc_);
   }
 
   TScreenPickOutcome Run() {
-    cursor_ = MakeEyedropperCursor(c_, root_, options_.Cursor);
-    ReadKeyboardMapping();
     dc_ = GetWindowDC(GetDesktopWindow());
-    // In place before the grabs, so no click or key that comes with them is missed.
-    qApp->installNativeEventFilter(this);
+    // A grab taken before the toolkit drew the cursor at 1: now the screen's
+    // ratio is known.
+    if (TCursorPicture cursor; LoadCursorPicture(options_.Cursor, cursor))
+      grab_.RedrawCursor(cursor, qApp->devicePixelRatio());
     // A signal cancels the pick: it ends the program as the handler before
     // the pick would (the main window closes), else as the application
-    // ends, and either way the loop below. In place before the grabs too, so
-    // a signal that comes with them is not left to its default (the process
-    // killed); one that comes while the grabs are tried is heard once the
-    // loop turns. That handler is back afterwards.
+    // ends, and either way the loop below. That handler is back afterwards.
+    // Signals held since the grab come in now.
     std::function<void()> outer;
     outer = OnTerminationSignals([&outer] {
       if (outer) outer();
       if (Application && !Application->Terminated()) Application->Terminate();
     });
-    if (!Grab()) {
-      OnTerminationSignals(outer);
-      qApp->removeNativeEventFilter(this);
-      outcome_.Result = TScreenPickResult::spUnavailable;
-      outcome_.Problem = "the pointer and the keyboard could not be taken for the pick (another program holds them)";
-      return outcome_;
-    }
-    if (options_.Magnifier) {
+    grab_.LetSignalsIn();
+    QSocketNotifier events(xcb_get_file_descriptor(c_), QSocketNotifier::Read);
+    QObject::connect(&events, &QSocketNotifier::activated, [this] { ReadEvents(); });
+    // What came while the toolkit started, in order, before anything shows:
+    // a click or a key that already ended the pick needs no magnifier.
+    ReadEvents();
+    if (!done_ && options_.Magnifier) {
       magnifier_ = new TMagnifier(nullptr);
       magnifier_->SetTextFormatter(options_.MagnifierText);
       magnifier_->SetColourSpace(options_.ColourSpace);
       magnifier_->Show();
     }
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
+    // The tick reads what the connection holds too: xcb can take events in
+    // while it writes, and those wake no notifier.
+    QObject::connect(&tick, &QTimer::timeout, [this] {
+      ReadEvents();
+      Tick();
+    });
     tick.start(kAimTickMs);
     Tick();
-    if (!done_) loop_.exec();
+    if (!ended_) loop_.exec();
     OnTerminationSignals(outer);
-    qApp->removeNativeEventFilter(this);
-    Release();
+    grab_.Release();
     return outcome_;
   }
 
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t" || done_) return false;
-    auto* e = static_cast<xcb_generic_event_t*>(message);
+ private:
+  // Everything the connection holds, in order; a connection the server has
+  // shut ends the pick.
+  void ReadEvents() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+      if (!done_) Handle(e);
+      free(e);
+    }
+    if (xcb_connection_has_error(c_) && !done_) {
+      outcome_.Problem = "the connection to the X display was lost";
+      Finish(TScreenPickResult::spFailed);
+    }
+  }
+
+  void Handle(xcb_generic_event_t* e) {
     switch (e->response_type & 0x7F) {
       case XCB_BUTTON_PRESS: {
         auto* b = reinterpret_cast<xcb_button_press_event_t*>(e);
-        if (b->detail == XCB_BUTTON_INDEX_1) PickAt(b->root_x, b->root_y);
+        const TPoint at = Where(b->root_x, b->root_y, b->sequence);
+        if (b->detail == XCB_BUTTON_INDEX_1) PickAt(at.X, at.Y);
         else if (b->detail == XCB_BUTTON_INDEX_3) Finish(TScreenPickResult::spCancelled);
-        return true;
+        break;
       }
       case XCB_KEY_PRESS: {
         auto* k = reinterpret_cast<xcb_key_press_event_t*>(e);
-        Key(KeysymOf(k->detail), (k->state & XCB_MOD_MASK_SHIFT) != 0, k->root_x, k->root_y);
-        return true;
+        const TPoint at = Where(k->root_x, k->root_y, k->sequence);
+        Key(grab_.KeysymOf(k->detail), (k->state & XCB_MOD_MASK_SHIFT) != 0, at.X, at.Y);
+        break;
       }
-      case XCB_MOTION_NOTIFY: Tick(); return true;
-      case XCB_BUTTON_RELEASE: case XCB_KEY_RELEASE: return true;
-      default: return false;
+      case XCB_MOTION_NOTIFY: Tick(); break;
+      default: break;
     }
   }
 
- private:
-  bool Grab() {
-    const auto until = std::chrono::steady_clock::now() + kGrabPatience;
-    for (;;) {
-      if (!pointer_) {
-        auto* r = xcb_grab_pointer_reply(
-            c_,
-            xcb_grab_pointer(c_, 0, root_,
-                             XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
-                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, cursor_, XCB_CURRENT_TIME),
-            nullptr);
-        pointer_ = r && r->status == XCB_GRAB_STATUS_SUCCESS;
-        free(r);
-      }
-      if (!keyboard_) {
-        auto* r = xcb_grab_keyboard_reply(
-            c_, xcb_grab_keyboard(c_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-        keyboard_ = r && r->status == XCB_GRAB_STATUS_SUCCESS;
-        free(r);
-      }
-      if (pointer_ && keyboard_) return true;
-      if (std::chrono::steady_clock::now() >= until) return false;
-      QThread::msleep(10);
-    }
-  }
-
-  void Release() {
-    if (pointer_) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
-    if (keyboard_) xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
-    pointer_ = keyboard_ = false;
-    if (cursor_ != XCB_NONE) xcb_free_cursor(c_, cursor_);
-    cursor_ = XCB_NONE;
-    xcb_flush(c_);
-  }
-
-  void ReadKeyboardMapping() {
-    const xcb_setup_t* setup = xcb_get_setup(c_);
-    minKeycode_ = setup->min_keycode;
-    auto* r = xcb_get_keyboard_mapping_reply(
-        c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
-        nullptr);
-    if (!r) return;
-    perCode_ = r->keysyms_per_keycode;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
-    keysyms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(r));
-    free(r);
-  }
-
-  xcb_keysym_t KeysymOf(xcb_keycode_t code) const {
-    const size_t i = static_cast<size_t>(code - minKeycode_) * static_cast<size_t>(perCode_);
-    return perCode_ > 0 && code >= minKeycode_ && i < keysyms_.size() ? keysyms_[i] : 0;
+  // Where the pointer stood for an event, as if each nudge before it had
+  // moved the pointer at once. An event the server sent before it carried
+  // out a nudge of ours (a key typed fast, or while the toolkit started)
+  // has the place from before that nudge: the server stamps each event with
+  // the last request of ours it had carried out.
+  TPoint Where(int x, int y, uint16_t sequence) {
+    while (!nudges_.empty() && static_cast<int16_t>(sequence - nudges_.front().sequence) >= 0) nudges_.pop_front();
+    for (const Nudge& n : nudges_) x += n.dx, y += n.dy;
+    return Point(std::clamp(x, 0, std::max(0, grab_.RootWidth() - 1)),
+                 std::clamp(y, 0, std::max(0, grab_.RootHeight() - 1)));
   }
 
   void Key(xcb_keysym_t sym, bool shift, int x, int y) {
@@ -281,9 +144,13 @@ class Pick : public QAbstractNativeEventFilter {
     if (a.Cancel) return Finish(TScreenPickResult::spCancelled);
     if (a.Pick) return PickAt(x, y);
     if (!a.Moves()) return;
-    TPoint p;
-    GetCursorPos(&p);
-    SetCursorPos(p.X + a.Dx, p.Y + a.Dy);
+    // The pointer moved by the step from wherever it is, on the grab's own
+    // connection: the server stamps what it sends after with this request.
+    const xcb_void_cookie_t warp = xcb_warp_pointer(c_, XCB_NONE, XCB_NONE, 0, 0, 0, 0, static_cast<int16_t>(a.Dx),
+                                                    static_cast<int16_t>(a.Dy));
+    nudges_.push_back({static_cast<uint16_t>(warp.sequence), a.Dx, a.Dy});
+    xcb_flush(c_);
+    // The motion the warp makes ticks again where it landed.
     Tick();
   }
 
@@ -305,7 +172,7 @@ class Pick : public QAbstractNativeEventFilter {
     if (magnifier_ && magnifier_->Covers(x, y, options_.Average)) {
       magnifier_->Hide();
       done_ = true;
-      QTimer::singleShot(100, [this, x, y] { Take(x, y); });
+      QTimer::singleShot(100, &loop_, [this, x, y] { Take(x, y); });
       return;
     }
     Take(x, y);
@@ -319,21 +186,24 @@ class Pick : public QAbstractNativeEventFilter {
 
   void Finish(TScreenPickResult result) {
     outcome_.Result = result;
-    done_ = true;
-    Release();
+    done_ = ended_ = true;
+    grab_.Release();
     if (magnifier_) magnifier_->Hide();
     loop_.quit();
   }
 
+  struct Nudge {
+    uint16_t sequence;
+    int dx, dy;
+  };
+
+  TX11PickGrab& grab_;
   xcb_connection_t* c_;
-  xcb_window_t root_;
   TScreenPickOptions options_;
   TScreenPickOutcome outcome_;
-  xcb_cursor_t cursor_ = XCB_NONE;
-  bool pointer_ = false, keyboard_ = false, done_ = false;
-  std::vector<xcb_keysym_t> keysyms_;
-  int perCode_ = 0;
-  xcb_keycode_t minKeycode_ = 8;
+  bool done_ = false;   // no more input counts: the pick is decided
+  bool ended_ = false;  // and its outcome is in
+  std::deque<Nudge> nudges_;  // sent and not yet seen carried out in an event
   TMagnifier* magnifier_ = nullptr;
   HDC dc_ = nullptr;
   QEventLoop loop_;
@@ -341,15 +211,20 @@ class Pick : public QAbstractNativeEventFilter {
 
 }  // namespace
 
-TScreenPickOutcome PickFromX11Screen(const TScreenPickOptions& Options) {
-  xcb_connection_t* c = ToolkitX11Connection();
-  if (!c) return {TScreenPickResult::spUnavailable, clBlack, "no X11 display to pick from"};
-  ShutConnectionOnCrash(xcb_get_file_descriptor(c));
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const PickClaim claim(c, screen->root);
-  if (claim.TakenElsewhere())
-    return {TScreenPickResult::spUnavailable, clBlack,
-            "another program is picking: " + Program().Name + " --pick is already aiming on this display"};
-  Pick pick(c, screen->root, Options);
+TScreenPickOutcome PickFromX11Screen(const TScreenPickOptions& Options, TX11PickGrab* Early) {
+  std::unique_ptr<TX11PickGrab> grab(Early);
+  // The screen is read on the toolkit's connection, the grab held on its own.
+  if (!ToolkitX11Connection()) return {TScreenPickResult::spUnavailable, clBlack, "no X11 display to pick from"};
+  if (grab) {
+    // Handed over: from here a crash shuts it as this part of the program says.
+    ShutConnectionOnCrash(xcb_get_file_descriptor(grab->Connection()));
+  } else {
+    TCursorPicture cursor;
+    const bool known = LoadCursorPicture(Options.Cursor, cursor);
+    grab = std::make_unique<TX11PickGrab>(ToolkitX11DisplayName(), known ? &cursor : nullptr, qApp->devicePixelRatio(),
+                                          false);
+  }
+  if (!grab->Held()) return {TScreenPickResult::spUnavailable, clBlack, grab->Problem()};
+  Pick pick(*grab, Options);
   return pick.Run();
 }

@@ -1,14 +1,12 @@
 // The cursor table: cursors by handle, the program's cursor files loaded by
 // name, and the one cursor shown over every window.
 #include <QCursor>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <map>
 
 #include "CursorFile_p.h"
-#include "Program.h"
 #include "Cursors_p.h"
 
 const HINSTANCE HInstance = &HInstance;
@@ -43,10 +41,10 @@ const QCursor* CursorOf(HCURSOR h) {
 bool IsCursorHandle(HCURSOR cursor) { return CursorOf(cursor) != nullptr; }
 
 bool LoadCursorImage(const char16_t* name, QImage& image, QPoint& hotSpot) {
-  const std::string& files = Program().CursorFiles;
-  if (files.empty()) return false;
-  QFile f(QString::fromStdString(files).arg(QString::fromUtf16(name).toLower()));
-  return f.open(QIODevice::ReadOnly) && ParseCursorImage(f.readAll(), image, hotSpot);
+  TCursorPicture picture;
+  if (!LoadCursorPicture(name, picture)) return false;
+  CursorImage(picture, image, hotSpot);
+  return true;
 }
 
 HCURSOR LoadCursorW(HINSTANCE instance, const char16_t* name) {

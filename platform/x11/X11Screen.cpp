@@ -149,6 +149,13 @@ xcb_connection_t* ToolkitX11Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+std::string ToolkitX11DisplayName() {
+  if (!ToolkitX11Connection()) return {};
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* display = x11 ? x11->display() : nullptr;
+  return display ? std::string(DisplayString(display)) : std::string();
+}
+
 namespace {
 // The first screen of the toolkit's X connection, or null without one.
 const xcb_screen_t* ToolkitX11Screen(xcb_connection_t** connection) {

@@ -1,7 +1,7 @@
 // The whole command line (CommandLine.h): the input is the arguments, split
 // at NUL bytes. A mistake is one safe, bounded line; what is accepted is an
 // action with options in their ranges, and its answers (the contrast report,
-// the pick's text) are what they should be.
+// the text of a pick and of each line of --history) are what they should be.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,10 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Check(ratio >= 1 && ratio <= 21, "a contrast ratio outside 1..21", report);
       break;
     }
+    case TCommandLine::acExport:
+      fuzz::Check(line.ExportFormat == TPaletteFormat::Gpl || line.ExportFormat == TPaletteFormat::Css ||
+                      line.ExportFormat == TPaletteFormat::Json || line.ExportFormat == TPaletteFormat::Ase,
+                  "an export format of none of the four", all);
+      break;
+    case TCommandLine::acImport:
+      fuzz::Check(!line.ImportFile.empty(), "an import of no file", all);
+      break;
     case TCommandLine::acPick:
+    case TCommandLine::acHistory:
     case TCommandLine::acWindow:
       fuzz::Check(line.Average == 1 || line.Average == 3 || line.Average == 5, "an average other than 1, 3 or 5", all);
-      if (line.Action == TCommandLine::acPick) {
+      if (line.Action != TCommandLine::acWindow) {
         // The user's own template may hold anything of theirs; a form's
         // text and a name are the program's and terminal text.
         const std::string text = PickText(line, 60, 120, 180);

@@ -156,6 +156,23 @@ QUOTES = [b"\x3c" + "caf\u00e9 \u20ac".encode(), b"\x05\x1b[7mreverse", b"\x02ab
           b"\xff\xff\xfe\xc0\xaf\xed\xa0\x80", b"\x08\xc2\x9b2J\x7f\\"]
 
 
+# ---- the history file and GIMP palettes ---------------------------------------
+
+HISTORIES = ["#3C78B4 2027-01-04T22:30:00Z\n#C81E5A 2027-01-04T22:29:41Z\n#0AFA80\n",
+             "#3c78b4\r\n\n   \n#C81E5A\t2000-02-29T00:00:00Z  \n",
+             "hello\n#3C78B4 2027-02-29T00:00:00Z\n#GG0000\n#3C78B4\n#3C78B4 2027-01-04T22:30:00Z\n#000000",
+             "".join("#%02X%02X%02X 2027-01-04T22:%02d:00Z\n" % (i, 255 - i, 2 * i % 256, i % 60) for i in range(110))]
+
+PALETTES = ["GIMP Palette\nName: Tango\nColumns: 3\n#\n252 233  79\tButter 1\n 46  52  54\tAluminium 6\n",
+            "GIMP Palette\n0 0 0\n255 255 255 White\n",
+            "\ufeffGIMP Palette\r\nName:  Spaced  \r\n# \u00e9t\u00e9\r\n\r\n   \r\n10\t20 30   two  words \r\n4 5 6",
+            "GIMP Palette\nName: \u9752 \U0001F3A8\nColumns: 0\n1 2 3 \u00fcber \"q\" \\ b\n",
+            "GIMP Palette\nName: x\n0 0 0 a\nName: late\n",
+            "GIMP Palette\n1 2 256 x\n",
+            "GIMP Palette\nColumns: 300\n",
+            "JASC-PAL\n0100\n3\n"]
+
+
 def main():
     for name, data in profiles():
         write("corpus/icc_structure", name, data)
@@ -180,6 +197,13 @@ def main():
         write("corpus/command_line", "%02d.args" % i, "\0".join(args))
     for i, data in enumerate(QUOTES):
         write("corpus/message_quote", "%02d.bin" % i, data)
+    for i, text in enumerate(HISTORIES):
+        write("corpus/history_file", "%02d.txt" % i, text)
+    for i, text in enumerate(PALETTES):
+        write("corpus/gimp_palette", "%02d.gpl" % i, text)
+    # Found by the palette harness: a tab inside the palette's name, which
+    # GIMP keeps, was refused as a control character.
+    write("regressions/gimp_palette", "tab-in-name.gpl", "GIMP Palette\nName: Web\tpage\n60 120 180\tHeader\n")
 
 
 if __name__ == "__main__":

@@ -28,7 +28,7 @@ export LSAN_OPTIONS="suppressions=$here/../../tools/lsan.supp:print_suppressions
 max_len() {
   case $1 in
     profile|icc_structure|png) echo 16384 ;;
-    ppm) echo 4096 ;;
+    ppm|history_file|gimp_palette) echo 4096 ;;
     command_line|message_quote) echo 1024 ;;
     *) echo 512 ;;
   esac

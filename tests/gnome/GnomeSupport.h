@@ -60,28 +60,10 @@ inline QImage Screenshot() {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// Where a picture's pixels first appear on the screen: the top-left of the
-// first place, scanning row by row, whose `probe` pixels all match.
-inline std::optional<QPoint> Find(const QImage& shot, const std::vector<std::pair<QPoint, QRgb>>& probe) {
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) {
-      bool all = true;
-      for (const auto& [at, colour] : probe) {
-        const QPoint p(x + at.x(), y + at.y());
-        if (!shot.rect().contains(p) || (shot.pixel(p) & 0xFFFFFF) != (colour & 0xFFFFFF)) {
-          all = false;
-          break;
-        }
-      }
-      if (all) return QPoint(x, y);
-    }
-  return std::nullopt;
-}
-
 // Real pointer and keys through org.gnome.Mutter.RemoteDesktop, with no
 // screen cast (so no PipeWire): the pointer moves only relative to where it
 // is, so each move first runs into the bottom-right corner, whose position is
-// known, and comes back from there. The top-left corner is the shell's hot
+// known, and comes back from there, fractions kept. The top-left corner is the shell's hot
 // corner: nothing here passes through it.
 class RemoteInput {
  public:
@@ -90,8 +72,11 @@ class RemoteInput {
   static constexpr quint32 kLeftKey = 0xff51, kUpKey = 0xff52, kRightKey = 0xff53, kDownKey = 0xff54;
 
   ~RemoteInput() { Stop(); }
-  bool Start(QSize screen) {
+  // The monitor's logical size and scale: the pointer stops at its last
+  // device pixel, a fraction short of the logical edge at scale 2.
+  bool Start(QSize screen, int scale = 1) {
     screen_ = screen;
+    corner_ = QPointF(screen.width() - 1.0 / scale, screen.height() - 1.0 / scale);
     const QDBusMessage made = Call(kService, "/org/gnome/Mutter/RemoteDesktop", kService, "CreateSession");
     if (made.type() != QDBusMessage::ReplyMessage) return false;
     session_ = made.arguments().value(0).value<QDBusObjectPath>().path();
@@ -102,11 +87,12 @@ class RemoteInput {
     Session("Stop");
     session_.clear();
   }
-  void Move(QPoint p) {
+  void Move(QPoint p) { Move(QPointF(p)); }
+  // To a logical position, fractions and all: the shell keeps them.
+  void Move(QPointF p) {
     Session("NotifyPointerMotionRelative", {20000.0, 20000.0});
     QTest::qWait(30);
-    Session("NotifyPointerMotionRelative",
-            {double(p.x() - (screen_.width() - 1)), double(p.y() - (screen_.height() - 1))});
+    Session("NotifyPointerMotionRelative", {p.x() - corner_.x(), p.y() - corner_.y()});
     QTest::qWait(60);
   }
   void Button(int button, bool down) {
@@ -134,6 +120,7 @@ class RemoteInput {
   }
   QString session_;
   QSize screen_;
+  QPointF corner_;
 };
 
 // Whether some program has a request open with the desktop portal: the

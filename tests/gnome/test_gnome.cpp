@@ -9,8 +9,10 @@
 // known pixels the test shows beside the program.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -325,8 +327,7 @@ TEST_P(GnomeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   Click(kCloseOnSelection);
   Click(kTripleForm);
   Click(kCopy);
-  // The event loop turning inside the input's steps may already have seen
-  // the end: a wait for an end already seen would say it timed out.
+  // waitForFinished is false for a program that has ended already.
   ASSERT_TRUE(app.state() == QProcess::NotRunning || app.waitForFinished(10000));
   EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(app.exitCode(), 0);
@@ -406,6 +407,97 @@ TEST_P(GnomeSession, PickFromTheCommandLinePrintsTheColourOrNothing) {
       << "--copy: the text stays after the exit, got \"" << Paste().toStdString() << '"';
   EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();
 }
+
+// At scale 2 (VELMORA_GNOME_SCALE=2) the pixel picked is the device pixel
+// under the hot spot: the pointer's fractional position times the scale,
+// rounded down. Each probe moves the pointer to a quarter- or half-pixel
+// position over the grid whose every device pixel has a colour of its own
+// (the shell keeps the fractions of the remote desktop's relative moves) and
+// clicks there; the table shows the device pixel expected and the one
+// picked. The shell lays its monitor out in device pixels at a whole scale
+// (its physical layout): XWayland's screen is in device pixels too, so
+// through XWayland the same device pixel is picked.
+struct GnomeAtScale2 : GnomeSession {
+  void SetUp() override {
+    ASSERT_FALSE(SessionVar("VELMORA_GNOME_BUS").isEmpty()) << "runs inside tests/gnome/session.sh";
+    ASSERT_EQ(SessionVar("VELMORA_GNOME_SCALE"), "2") << "runs in a session at scale 2";
+    ASSERT_EQ(Screenshot().size(), kScreen * 2) << "no screenshot from the shell";
+    ASSERT_TRUE(input.Start(kScreen, 2)) << "no remote desktop session";
+    input.Tap(RemoteInput::kEscape);
+    input.Move(QPoint(900, 900));
+  }
+};
+
+TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPositions) {
+  constexpr int scale = 2;
+  ASSERT_TRUE(GrantScreenshotPermission());
+  pattern.setProcessEnvironment(SessionEnvironment(false));
+  pattern.start(VELMORA_TEST_PATTERN, {"--device-grid"});
+  ASSERT_TRUE(pattern.waitForStarted(5000));
+  std::optional<QPoint> grid;
+  ASSERT_TRUE(Eventually([&] {
+    grid = Find(Screenshot(), {{{0, 0}, DeviceGridPixel(0, 0)}, {{1, 0}, DeviceGridPixel(1, 0)},
+                               {{0, 1}, DeviceGridPixel(0, 1)}, {{37, 21}, DeviceGridPixel(37, 21)}});
+    return grid.has_value();
+  })) << "the device grid did not show";
+  const bool x11 = GetParam() == Shown::ThroughXWayland;
+  const QPointF base = QPointF(*grid) / scale + QPointF(20, 20);
+  const QPointF offsets[] = {{0, 0},   {0.25, 0},  {0.5, 0},     {0.75, 0},
+                             {0, 0.5}, {0.5, 0.5}, {0.25, 0.75}, {0.75, 0.75}};
+  int n = 0;
+  for (const QPointF& off : offsets) {
+    const QPointF at = base + off + QPointF(n % 3, n / 3) * 3;
+    ++n;
+    const QPoint device(int(std::floor(at.x() * scale)), int(std::floor(at.y() * scale)));
+    const QPoint expected = device - *grid;
+    // The grid's window lets go of the focus first (a click on the desktop):
+    // the shell stacks a new window it denies the focus just below the
+    // focused one, and the image's would then lie under the grid, its
+    // magnifier hidden and the click the grid's.
+    input.Click(QPoint(900, 900));
+    app.setProcessEnvironment(SessionEnvironment(x11));
+    app.start(VELMORA_BINARY, {"--pick"});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    // The magnifier shows once the pointer has moved over the image (the
+    // shell says nothing of a pointer at rest to a window that maps under
+    // it): its frame's corner, near the spot.
+    const auto frameNear = [&](QPoint spot) {
+      const QImage shot = Screenshot();
+      for (int y = std::max(0, spot.y() - 80); y < spot.y() + 80; ++y)
+        for (int x = std::max(0, spot.x() - 80); x < spot.x() + 80; ++x)
+          if (Same(shot.pixel(x, y), qRgb(0x20, 0x20, 0x20)) && Same(shot.pixel(x + 6, y), qRgb(0x20, 0x20, 0x20)) &&
+              Same(shot.pixel(x, y + 6), qRgb(0x20, 0x20, 0x20)))
+            return true;
+      return false;
+    };
+    const bool shown = Eventually([&] {
+      input.Move(at);
+      return frameNear(device);
+    });
+    const QString seen = QDir::temp().filePath("velmora-gnome-scale2.png");
+    if (!shown) Screenshot().save(seen);
+    ASSERT_TRUE(shown) << "no magnifier near the pointer's spot; the screen is in " << seen.toStdString()
+                       << "; the program said: " << app.readAllStandardError().toStdString();
+    input.Button(RemoteInput::kLeft, true);
+    input.Button(RemoteInput::kLeft, false);
+    ASSERT_TRUE(app.state() == QProcess::NotRunning || app.waitForFinished(10000)) << "the click did not end the pick";
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(app.readAllStandardOutput()).trimmed();
+    QPoint picked(-1, -1);
+    const bool known = out.size() == 7 && DeviceGridCell(QColor::fromString(out).rgb(), picked);
+    std::cout << "half-pixel table: gnome " << (x11 ? "through XWayland" : "natively") << " scale 2, pointer ("
+              << at.x() << ", " << at.y() << "): device pixel expected (" << expected.x() << ", " << expected.y()
+              << "), picked "
+              << (known ? "(" + std::to_string(picked.x()) + ", " + std::to_string(picked.y()) + ")" : out.toStdString())
+              << (known && picked == expected ? "" : "  WRONG") << "\n";
+    EXPECT_TRUE(known && picked == expected) << "pointer at " << at.x() << ", " << at.y();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, GnomeAtScale2, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
+                         [](const auto& info) {
+                           return info.param == Shown::Natively ? "Natively" : "ThroughXWayland";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shown, GnomeSession, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),
                          [](const auto& info) {

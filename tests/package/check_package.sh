@@ -38,6 +38,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT
+# The installed program keeps its history and palettes in folders of this
+# check's own, never the user's.
+export XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
 trap 'exit 143' TERM HUP
 
 echo "-- staged install"
@@ -46,6 +49,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 expected=(
   usr/bin/velmora
   usr/libexec/velmora/velmora-clipkeeper
+  usr/libexec/velmora/velmora-toolkit.so
   "usr/share/applications/$app_id.desktop"
   "usr/share/metainfo/$app_id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -60,6 +64,11 @@ for f in "${expected[@]}"; do [ -f "$stage/$f" ] || fail "not installed: /$f"; d
 echo "-- desktop-file-validate"
 out=$(desktop-file-validate "$stage/usr/share/applications/$app_id.desktop" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
+# KWin grants its screenshots to the program whose installed entry names the
+# running binary by its absolute path: the install's own, not the build's.
+entry=$stage/usr/share/applications/$app_id.desktop
+[ "$(grep -c '^Exec=/usr/bin/velmora\( \|$\)' "$entry")" = 2 ] || fail "Exec= is not /usr/bin/velmora: $(grep '^Exec=' "$entry")"
+grep -qx 'X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2' "$entry" || fail "no grant of KWin's screenshots asked"
 
 echo "-- appstreamcli validate --no-net --pedantic"
 # The one note allowed: AppStream would like an all-lowercase id, and the id
@@ -112,7 +121,7 @@ we_installed=1
   { cat "$work/apt.log"; fail "apt-get install"; }
 
 [ "$(/usr/bin/velmora --version)" = "velmora $version" ] || fail "velmora --version: $(/usr/bin/velmora --version)"
-for f in /usr/bin/velmora /usr/libexec/velmora/velmora-clipkeeper; do
+for f in /usr/bin/velmora /usr/libexec/velmora/velmora-toolkit.so /usr/libexec/velmora/velmora-clipkeeper; do
   if grep -qF "$build" "$f"; then fail "$f names the build folder $build"; fi
 done
 

@@ -14,9 +14,25 @@
 //   error      code 2              refuse  the call itself fails
 //   never      held until "shot A" comes on standard input
 //   malformed answers: no-uri uri-number uri-remote
+// With any --kwin-* argument it also stands in for KDE's compositor KWin
+// (org.kde.KWin): its screenshot interface, each CaptureWorkspace taking
+// the next --kwin-shot (none: KWin has no screenshot interface):
+//   pixels     a 4 x 2 image of ARGB32 (premultiplied) at scale 2, written
+//              whole to the pipe after the reply; pixel (x, y) is
+//              0xFF000000 | 0x40 * x << 16 | 0x80 * y << 8 | 0x33
+//   padded     the same pixels as RGBA8888 with rows 24 bytes apart
+//   short      the reply, then 20 of the image's 32 bytes, then the pipe closed
+//   stride     rows 8 bytes apart for 16 bytes of pixels
+//   huge       32767 x 32767 pixels (4 GiB), and not one written
+//   refuse     KWin's "not authorized"         cancelled  KWin's "cancelled"
+// its colour pick, each taking the next --kwin-pick (none: no colour picker):
+//   color=RRGGBB  that colour    cancel  KWin's "cancelled"    busy  another pick is on
+// and --kwin-compositing TYPE, its compositing type (gl2, qpainter, none).
 // Standard output says "ready" once the name is owned, "request PATH PARENT"
 // for every colour pick, "screenshot PATH PARENT OPTIONS" for every
-// screenshot and "closed PATH" when the program closes a request.
+// screenshot, "closed PATH" when the program closes a request,
+// "kwin-shot OPTIONS" for every KWin screenshot and "kwin-pick" for every
+// KWin colour pick.
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -24,6 +40,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -104,6 +122,8 @@ bool AnswerShot(const QString& path, const QString& answer) {
 struct Script {
   QStringList answers;
   QStringList shots;
+  QStringList kwinShots, kwinPicks;
+  QString compositing;
   int next = 0, nextShot = 0;
   QString TakeShot() {
     if (shots.isEmpty()) return QStringLiteral("refuse");
@@ -192,6 +212,127 @@ class ScreenshotInterface : public QDBusAbstractAdaptor {
   uint version_;
 };
 
+// ---- the stand-in KWin ----------------------------------------------------------------
+
+// The next of a list of answers; the last one repeats.
+QString Next(const QStringList& list, int& next) {
+  return list.isEmpty() ? QString() : list[std::min(next++, static_cast<int>(list.size()) - 1)];
+}
+
+// Writes all of `bytes`, then closes the pipe.
+void WriteAndClose(int fd, const QByteArray& bytes) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n <= 0) break;
+    done += n;
+  }
+  ::close(fd);
+}
+
+class KWinShot : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+    if (m.interface() != QLatin1String("org.kde.KWin.ScreenShot2") || m.member() != QLatin1String("CaptureWorkspace"))
+      return false;
+    const QList<QVariant> args = m.arguments();
+    QVariantMap options;
+    if (args.size() == 2 && args[0].canConvert<QDBusArgument>()) args[0].value<QDBusArgument>() >> options;
+    QStringList said;
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+      said << it.key() + (it.value().toBool() ? QStringLiteral("=true") : QStringLiteral("=false"));
+    Say(QStringLiteral("kwin-shot ") + said.join(u','));
+    const int fd = args.size() == 2 ? ::dup(args[1].value<QDBusUnixFileDescriptor>().fileDescriptor()) : -1;
+    const QString answer = Next(TheScript().kwinShots, next_);
+    const auto fail = [&](const char* error) {
+      if (fd >= 0) ::close(fd);
+      c.send(m.createErrorReply(QString::fromLatin1(error), QStringLiteral("as told")));
+      return true;
+    };
+    if (answer == QLatin1String("refuse")) return fail("org.kde.KWin.ScreenShot2.Error.NoAuthorized");
+    if (answer == QLatin1String("cancelled")) return fail("org.kde.KWin.ScreenShot2.Error.Cancelled");
+    uint width = 4, height = 2, stride = 16, format = 6;  // QImage::Format_ARGB32_Premultiplied
+    QByteArray bytes;
+    const auto pixel = [](uint x, uint y) { return 0xFF000000u | (0x40u * x) << 16 | (0x80u * y) << 8 | 0x33u; };
+    if (answer == QLatin1String("padded")) {
+      stride = 24;
+      format = 17;  // QImage::Format_RGBA8888: bytes R, G, B, A
+    } else if (answer == QLatin1String("stride")) {
+      stride = 8;
+    } else if (answer == QLatin1String("huge")) {
+      width = height = 32767;
+      stride = width * 4;
+    } else if (answer != QLatin1String("pixels") && answer != QLatin1String("short")) {
+      Say(QStringLiteral("unknown kwin shot ") + answer);
+      return fail("org.freedesktop.DBus.Error.Failed");
+    }
+    if (answer != QLatin1String("huge"))
+      for (uint y = 0; y < height; ++y) {
+        QByteArray row;
+        for (uint x = 0; x < width; ++x) {
+          const uint p = pixel(x, y);
+          if (format == 17) {
+            row.append(char(p >> 16)).append(char(p >> 8)).append(char(p)).append(char(p >> 24));
+          } else {
+            row.append(reinterpret_cast<const char*>(&p), 4);
+          }
+        }
+        row.resize(stride, '\0');
+        bytes += row;
+      }
+    if (answer == QLatin1String("short")) bytes.truncate(20);
+    const QVariantMap results{{QStringLiteral("type"), QStringLiteral("raw")}, {QStringLiteral("width"), width},
+                              {QStringLiteral("height"), height},       {QStringLiteral("stride"), stride},
+                              {QStringLiteral("format"), format},       {QStringLiteral("scale"), 2.0}};
+    c.send(m.createReply(QVariant(results)));
+    // As KWin does: the reply first, then the pixels.
+    if (answer == QLatin1String("huge")) ::close(fd);
+    else WriteAndClose(fd, bytes);
+    return true;
+  }
+
+ private:
+  int next_ = 0;
+};
+
+class KWinPick : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+    if (m.interface() != QLatin1String("org.kde.kwin.ColorPicker") || m.member() != QLatin1String("pick")) return false;
+    Say(QStringLiteral("kwin-pick"));
+    const QString answer = Next(TheScript().kwinPicks, next_);
+    if (answer.startsWith(QStringLiteral("color="))) {
+      QDBusArgument colour;
+      colour.beginStructure();
+      colour << (0xFF000000u | answer.mid(6).toUInt(nullptr, 16));
+      colour.endStructure();
+      c.send(m.createReply(QVariant::fromValue(colour)));
+    } else if (answer == QLatin1String("cancel")) {
+      c.send(m.createErrorReply(QStringLiteral("org.kde.kwin.ColorPicker.Error.Cancelled"), QStringLiteral("Color picking got cancelled")));
+    } else {
+      c.send(m.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"), QStringLiteral("Color picking is already in progress")));
+    }
+    return true;
+  }
+
+ private:
+  int next_ = 0;
+};
+
+class KWinCompositor : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+    const QList<QVariant> args = m.arguments();
+    if (m.interface() != QLatin1String("org.freedesktop.DBus.Properties") || m.member() != QLatin1String("Get") ||
+        args.size() != 2 || args[1].toString() != QLatin1String("compositingType"))
+      return false;
+    c.send(m.createReply(QVariant::fromValue(QDBusVariant(TheScript().compositing))));
+    return true;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +345,9 @@ int main(int argc, char** argv) {
     else if (args[i] == QLatin1String("--no-screenshot")) screenshot = false;
     else if (args[i] == QLatin1String("--answer") && i + 1 < args.size()) TheScript().answers << args[++i];
     else if (args[i] == QLatin1String("--shot") && i + 1 < args.size()) TheScript().shots << args[++i];
+    else if (args[i] == QLatin1String("--kwin-shot") && i + 1 < args.size()) TheScript().kwinShots << args[++i];
+    else if (args[i] == QLatin1String("--kwin-pick") && i + 1 < args.size()) TheScript().kwinPicks << args[++i];
+    else if (args[i] == QLatin1String("--kwin-compositing") && i + 1 < args.size()) TheScript().compositing = args[++i];
     else {
       std::fprintf(stderr, "velmora-test-portal: unknown argument %s\n", qPrintable(args[i]));
       return 2;
@@ -218,6 +362,17 @@ int main(int argc, char** argv) {
       !bus.registerVirtualObject(kRequestRoot, &requests, QDBusConnection::SubPath) ||
       !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")))
     return 1;
+  KWinShot kwinShot;
+  KWinPick kwinPick;
+  KWinCompositor compositor;
+  const Script& script = TheScript();
+  if (!script.kwinShots.isEmpty() || !script.kwinPicks.isEmpty() || !script.compositing.isEmpty()) {
+    if ((!script.kwinShots.isEmpty() && !bus.registerVirtualObject(QStringLiteral("/org/kde/KWin/ScreenShot2"), &kwinShot)) ||
+        (!script.kwinPicks.isEmpty() && !bus.registerVirtualObject(QStringLiteral("/ColorPicker"), &kwinPick)) ||
+        (!script.compositing.isEmpty() && !bus.registerVirtualObject(QStringLiteral("/Compositor"), &compositor)) ||
+        !bus.registerService(QStringLiteral("org.kde.KWin")))
+      return 1;
+  }
 
   // "answer A" on standard input answers the oldest held colour pick, "shot A"
   // the oldest held screenshot.

@@ -29,6 +29,7 @@
 #include "MCColors.h"
 #include "OstrelMain.h"
 #include "PanelAccess.h"
+#include "TestFolder.h"
 #include "WinApi.h"
 #include "Controls_p.h"
 
@@ -495,6 +496,8 @@ int main(int argc, char** argv) {
   seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
   const long events = std::strtol(argv[3], nullptr, 10);
   rng.seed(seed);
+  // Random copies and picks join a history of this run's own, never the user's.
+  const OwnStoreFolders stores;
   TApplication app(argc, argv);
   Application->Initialize();
   Application->SetKeepClipboardOnExit(false);

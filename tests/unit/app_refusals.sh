@@ -37,4 +37,12 @@ run 1 '^velmora: the toolkit cannot start: Could not find the Qt platform plugin
 run 1 "^velmora: unknown option '--bogus'; try 'velmora --help'$" -- --bogus
 run 1 "^velmora: --average takes 1, 3 or 5, not '4'; try 'velmora --help'$" DISPLAY=:0 -- --pick --average 4
 run 1 "^velmora: unknown form 'hex' for --format; try 'velmora --help'$" -- --pick --format=hex
+# A program whose toolkit's part is missing (a broken install) says so; its
+# start still answers what needs no toolkit.
+alone=$(mktemp -d)
+trap 'rm -f "$err" "$out"; rm -rf "$alone"' EXIT
+cp "$velmora" "$alone/"
+velmora=$alone/$(basename "$velmora")
+run 1 "^velmora: the program is incomplete: no velmora-toolkit.so in '$alone' or '$alone/.*'$" -- -display :987
+run 1 "^velmora: unknown option '--bogus'; try 'velmora --help'$" -- --bogus
 exit $fail

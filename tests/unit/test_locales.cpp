@@ -20,6 +20,9 @@
 #include "ColorTemplate.h"
 #include "ColorText.h"
 #include "CommandLine.h"
+#include "GimpPalette.h"
+#include "HistoryFile.h"
+#include "PaletteExport.h"
 
 namespace {
 
@@ -53,6 +56,23 @@ std::vector<std::string> Everything() {
   const char* argv[] = {"velmora", "--contrast", "rgb(23.5% 47.1% 70.6%)", "black"};
   const TCommandLine line = ParseCommandLine(4, argv);
   lines.push_back("--contrast " + ContrastReport(line.ContrastA, line.ContrastB));
+  // The history's file and the palettes' files and exports, written and read
+  // back; the names with the capital I the Turkish locale lowers otherwise.
+  const std::string history = HistoryFileText({{RGB(60, 120, 180), 1799101800}, {RGB(200, 30, 90), 0}});
+  lines.push_back("history " + history);
+  for (const THistoryEntry& e : ParseHistoryFile(history + "#c81e5A 2027-01-04T22:30:00Z\n").Entries)
+    lines.push_back("history read " + std::to_string(e.Color) + " " + UtcTimeText(e.Time));
+  TPalette palette;
+  palette.Name = "INDIGO Ink";
+  palette.Columns = 12;
+  palette.Colors = {{RGB(60, 120, 180), "HEADER IIII"}, {RGB(75, 0, 130), ""}, {RGB(255, 255, 255), "Ivory I"}};
+  for (TPaletteFormat f : {TPaletteFormat::Gpl, TPaletteFormat::Css, TPaletteFormat::Json, TPaletteFormat::Ase}) {
+    std::string hex;
+    for (unsigned char b : PaletteFileBytes(f, palette)) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    lines.push_back("palette " + hex);
+  }
+  const TGimpPaletteRead read = ParseGimpPalette("GIMP Palette\nName: X\nColumns: 12\n 60 120 180 I\n1 2 300\n");
+  lines.push_back("gpl read " + read.Message() + " " + std::to_string(read.Palette.Colors.size()));
   return lines;
 }
 

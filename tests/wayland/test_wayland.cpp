@@ -9,11 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QColor>
 #include <QTemporaryDir>
+#include <iostream>
+#include <optional>
 #include <algorithm>
 
 #include "Magnifier.h"
 #include "MagnifierSpots.h"
+#include "Pattern.h"
 #include "PortalStandIn.h"
 #include "WaylandSupport.h"
 
@@ -344,6 +348,73 @@ TEST_P(StillImagePick, PrintsThePickOrNothingWhenCalledOff) {
   EXPECT_EQ(ExitCode(), 0) << app.readAllStandardError().toStdString();
   EXPECT_EQ(app.readAllStandardOutput().toStdString(), "rgb(51 102 153)\n");
   EXPECT_FALSE(QFile::exists(kPortalsFile)) << "the portal's file is read once and deleted";
+}
+
+// At scale 2 the pixel picked is the device pixel under the hot spot: the
+// pointer's position (wayvnc's, in the output's device pixels, so every
+// other one is a half logical pixel) times the scale, rounded down. Each
+// probe moves the pointer over the grid whose every device pixel has a
+// colour of its own and clicks; the table shows the device pixel expected
+// and the one picked. Through XWayland the program sees the X server's
+// pointer, in whole logical pixels of the X screen sway scales up: there the
+// pick is the first device pixel of the pointer's logical pixel.
+TEST_P(StillImagePick, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPositions) {
+  if (scale != 2) GTEST_SKIP() << "at scale 2 only";
+  QProcess grid;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("WAYLAND_DISPLAY", programWaylandDisplay);
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  env.insert("QT_QPA_PLATFORM", "wayland");
+  grid.setProcessEnvironment(env);
+  grid.start(VELMORA_TEST_PATTERN, {"--device-grid"});
+  ASSERT_TRUE(grid.waitForStarted(5000));
+  std::optional<QPoint> origin;
+  ASSERT_TRUE(Eventually([&] {
+    origin = Find(Screenshot(), {{{0, 0}, DeviceGridPixel(0, 0)}, {{1, 0}, DeviceGridPixel(1, 0)},
+                                 {{0, 1}, DeviceGridPixel(0, 1)}, {{37, 21}, DeviceGridPixel(37, 21)}});
+    return origin.has_value();
+  })) << "the device grid did not show";
+  const bool x11 = GetParam() == Shown::ThroughXWayland;
+  const QPoint offsets[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {7, 4}, {4, 7}, {9, 9}, {12, 3}};
+  for (const QPoint off : offsets) {
+    const QPoint at = *origin + QPoint(40, 40) + off;  // device pixels, as wayvnc takes them
+    const QPoint told = x11 ? QPoint(at.x() / 2 * 2, at.y() / 2 * 2) : at;
+    const QPoint expected = told - *origin;
+    // Headless sway draws the pointer into its images: it waits up and to
+    // the left of the spot while the image is taken, its picture clear of it.
+    input.Move(at - QPoint(40, 40));
+    ASSERT_NO_FATAL_FAILURE(Launch({"--pick"}));
+    ASSERT_TRUE(Eventually([&] { return Overlays().size() == 1; })) << "no still image came up";
+    // The magnifier shows once the pointer is over the image: its frame's
+    // corner near the spot (where exactly is the pick's to tell).
+    const QPoint frame = MagnifierFor(told, output, scale).corner;
+    const auto frameNear = [&] {
+      const QImage shot = Screenshot();
+      for (int y = std::max(0, frame.y() - 8); y <= frame.y() + 8; ++y)
+        for (int x = std::max(0, frame.x() - 8); x <= frame.x() + 8; ++x)
+          if ((shot.pixel(x, y) & 0xFFFFFF) == 0x202020u && (shot.pixel(x + 6, y) & 0xFFFFFF) == 0x202020u &&
+              (shot.pixel(x, y + 6) & 0xFFFFFF) == 0x202020u)
+            return true;
+      return false;
+    };
+    ASSERT_TRUE(Eventually([&] {
+      input.Move(at);
+      return frameNear();
+    })) << "no magnifier near the pointer's spot";
+    input.Click(at);
+    EXPECT_EQ(ExitCode(), 0) << app.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(app.readAllStandardOutput()).trimmed();
+    QPoint picked(-1, -1);
+    const bool known = out.size() == 7 && DeviceGridCell(QColor::fromString(out).rgb(), picked);
+    std::cout << "half-pixel table: sway (" << (throughPortal ? "portal" : "grim") << ") "
+              << (x11 ? "through XWayland" : "natively") << " scale 2, pointer (" << at.x() / 2.0 << ", "
+              << at.y() / 2.0 << "): device pixel expected (" << expected.x() << ", " << expected.y() << "), picked "
+              << (known ? "(" + std::to_string(picked.x()) + ", " + std::to_string(picked.y()) + ")" : out.toStdString())
+              << (known && picked == expected ? "" : "  WRONG") << "\n";
+    EXPECT_TRUE(known && picked == expected) << "pointer at device pixel " << at.x() << ", " << at.y();
+  }
+  grid.terminate();
+  grid.waitForFinished(5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, StillImagePick, ::testing::Values(Shown::Natively, Shown::ThroughXWayland),

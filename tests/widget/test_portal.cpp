@@ -286,13 +286,32 @@ TEST_F(WaylandEyedropper, APressAsksThePortalAndThePickGoesInRedGreenBlue) {
   EXPECT_EQ(portal.Requests().size(), 1u);
 }
 
-TEST_F(WaylandEyedropper, CancelOrFailureChangesNothing) {
+// A cancel changes nothing and says nothing. A failure changes nothing
+// either, and is said once per run: the next press would fail the same way.
+TEST_F(WaylandEyedropper, CancelOrFailureChangesNothingAndAFailureIsSaidOnce) {
   ASSERT_TRUE(StartPortal({"--answer", "cancel", "--answer", "error", "--answer", "color-pair"}));
-  for (int i = 0; i < 3; ++i) {
-    Press();
-    ASSERT_TRUE(Answered()) << i;
-    Release();
-  }
+  Press();
+  ASSERT_TRUE(Answered());
+  Release();
+  QTest::qWait(50);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a cancel is said";
+  QString text;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    PressKey(box, Qt::Key_Return);
+  });
+  Press();
+  Release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 10000)) << "the failure is not said";
+  EXPECT_TRUE(text.startsWith("The screen could not be picked from: ")) << text.toStdString();
+  // A malformed answer fails too: said no more.
+  Press();
+  ASSERT_TRUE(Answered());
+  Release();
+  QTest::qWait(50);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "said again";
   EXPECT_EQ(portal.Requests().size(), 3u);
   EXPECT_EQ(Channels(), RGB(1, 2, 3));
   EXPECT_TRUE(htmlWrites.empty());

@@ -26,10 +26,13 @@
 #include <memory>
 #include <vector>
 
+#include <xcb/xfixes.h>
+
 #include "ClipboardReadBack.h"
 #include "ColorText.h"
 #include "FakeClipboardManager.h"
 #include "RootProfiles.h"
+#include "TestFolder.h"
 #include "X11Support.h"
 
 namespace {
@@ -172,7 +175,33 @@ class Pick {
     err_ = p_.readAllStandardError();
     return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
   }
-  void Signal(int sig) { ::kill(static_cast<pid_t>(p_.processId()), sig); }
+  void Signal(int sig) {
+    // Never 0: that would signal the test's own process group.
+    if (const auto pid = static_cast<pid_t>(p_.processId()); pid > 0) ::kill(pid, sig);
+  }
+  // The sockets the program holds: one is the grab's own connection to the
+  // X server; the toolkit's connection is another.
+  int Sockets() const {
+    int n = 0;
+    const QString dir = QString("/proc/%1/fd").arg(p_.processId());
+    for (const QString& fd : QDir(dir).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::Dirs)) {
+      char target[64] = {};
+      if (readlink((dir + "/" + fd).toLocal8Bit().constData(), target, sizeof target - 1) > 0)
+        n += std::strncmp(target, "socket:", 7) == 0;
+    }
+    return n;
+  }
+  // Whether the program blocks SIGINT, SIGTERM or SIGHUP: every program it
+  // started would inherit that.
+  bool BlocksTermination() const {
+    QFile status(QString("/proc/%1/status").arg(p_.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("SigBlk:"))
+        return (line.mid(7).trimmed().toULongLong(nullptr, 16) & ((1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1)) |
+                                                                  (1ull << (SIGHUP - 1)))) != 0;
+    return false;
+  }
   std::string Out() const { return out_.toStdString(); }
   std::string Err() const { return err_.toStdString(); }
 
@@ -347,6 +376,97 @@ TEST_F(PickX11, EscapeAndTheRightButtonCancelWithNothingPrinted) {
   }
 }
 
+// Sees the moment another client grabs the pointer with a cursor, as
+// bench/startpick does: XFixes tells each change of the cursor shown, and
+// at each one a grab of our own is tried.
+class GrabWatch {
+ public:
+  GrabWatch() {
+    c_ = xcb_connect(nullptr, nullptr);
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    free(xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 4, 0), nullptr));
+    xcb_xfixes_select_cursor_input(c_, root_, XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // in place before anything starts
+    cursorNotify_ = xcb_get_extension_data(c_, &xcb_xfixes_id)->first_event + XCB_XFIXES_CURSOR_NOTIFY;
+  }
+  ~GrabWatch() { xcb_disconnect(c_); }
+  // Waits up to ten seconds for a cursor change that came with a grab.
+  bool WaitForGrab() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      bool grabbed = false;
+      while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+        grabbed |= (e->response_type & 0x7F) == cursorNotify_;
+        free(e);
+      }
+      if (grabbed && HeldElsewhere()) return true;
+      pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+      poll(&p, 1, 100);
+    }
+    return false;
+  }
+
+ private:
+  bool HeldElsewhere() {
+    auto* r = xcb_grab_pointer_reply(c_, xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME), nullptr);
+    const bool held = r && r->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (r && r->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    free(r);
+    return held;
+  }
+
+  xcb_connection_t* c_;
+  xcb_window_t root_;
+  uint8_t cursorNotify_ = 0;
+};
+
+// The grab comes before the toolkit starts; what the user does meanwhile
+// waits for the pick and counts, in order. The program is stopped the moment
+// its grab shows, which is while the toolkit is still loading, and the input
+// sent while it is stopped waits in the server's queue for it as input does
+// during the toolkit's start. A nudge counts for what comes after it: the
+// server's place for a key or click sent before the pick moved the pointer
+// is from before the move.
+TEST_F(PickX11, InputBeforeTheToolkitIsUpCountsInOrder) {
+  const int middle = kTop + kHeight / 2;
+  const struct {
+    const char* name;
+    int x;
+    std::function<void(Pick&)> input;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"a click", kLeft + kStripe / 2, [](Pick&) { Xdotool({"click", "1"}); }, 0, Html(kStripes[0]) + "\n"},
+      {"Escape", kLeft + kStripe / 2, [](Pick&) { Xdotool({"key", "Escape"}); }, 1, ""},
+      {"the right button", kLeft + kStripe / 2, [](Pick&) { Xdotool({"click", "3"}); }, 1, ""},
+      {"Right, then Enter", kLeft + kStripe - 1, [](Pick&) { Xdotool({"key", "Right", "Return"}); }, 0,
+       Html(kStripes[1]) + "\n"},
+      {"Left, then a click", kLeft + kStripe, [](Pick&) { Xdotool({"key", "Left"}); Xdotool({"click", "1"}); }, 0,
+       Html(kStripes[0]) + "\n"},
+      {"SIGTERM", kLeft + kStripe / 2, [](Pick& p) { p.Signal(SIGTERM); }, 1, ""},
+  };
+  int beforeTheToolkit = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    MoveTo(k.x, middle);
+    GrabWatch watch;
+    Pick pick;
+    ASSERT_TRUE(pick.Launch({}));
+    ASSERT_TRUE(watch.WaitForGrab());
+    pick.Signal(SIGSTOP);
+    beforeTheToolkit += pick.Sockets() == 1;
+    EXPECT_FALSE(pick.BlocksTermination()) << "held, not blocked: what the toolkit's start runs would inherit a mask";
+    k.input(pick);
+    pick.Signal(SIGCONT);
+    EXPECT_EQ(pick.Finish(), k.status) << pick.Err();
+    EXPECT_EQ(pick.Out(), k.out);
+    EXPECT_EQ(Probe().HeldElsewhere(), Probe::kNone);
+  }
+  std::printf("stopped before the toolkit's connection in %d of %zu runs\n", beforeTheToolkit, std::size(cases));
+}
+
 TEST_F(PickX11, ArrowKeysNudgeTheSampleOnePixelAndTenWithShift) {
   const struct {
     int x;
@@ -429,6 +549,69 @@ TEST_F(PickX11, TheCopyGoesToARunningClipboardManager) {
   EXPECT_TRUE(manager.Saved());
   EXPECT_EQ(manager.Text(), "#0AFA80");
   EXPECT_TRUE(Keepers().isEmpty());
+}
+
+// A pick joins the history where the XDG rules put it, unless --no-history;
+// a history that cannot be kept says so in one line and changes neither the
+// pick's text nor its status.
+TEST_F(PickX11, APickJoinsTheHistoryUnlessNoHistory) {
+  TestFolder own;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", QString::fromStdString(own / "home"));
+  env.insert("XDG_STATE_HOME", QString::fromStdString(own / "state"));
+  env.insert("XDG_DATA_HOME", QString::fromStdString(own / "data"));
+  const QString history = QString::fromStdString(own / "state/velmora/history");
+  const auto lines = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList{};
+  };
+  const auto pick = [&](int stripe, const QStringList& args, const QProcessEnvironment& e, std::string* err = nullptr) {
+    MoveTo(kLeft + stripe * kStripe + kStripe / 2, kTop + kHeight / 2);
+    Pick p;
+    p.SetEnvironment(e);
+    if (!p.Start(args)) return std::string("<did not start>");
+    Xdotool({"click", "1"});
+    const int status = p.Finish();
+    if (err) *err = p.Err();
+    else EXPECT_EQ(p.Err().find("velmora:"), std::string::npos) << "nothing to say: " << p.Err();
+    return std::to_string(status) + " " + p.Out();
+  };
+  EXPECT_EQ(pick(0, {}, env), "0 #3C78B4\n");
+  ASSERT_EQ(lines(history).size(), 1);
+  EXPECT_TRUE(lines(history)[0].startsWith("#3C78B4 20")) << lines(history)[0].toStdString();
+  EXPECT_EQ(pick(1, {"--no-history", "--format", "rgb"}, env), "0 200,30,90\n");
+  EXPECT_EQ(lines(history).size(), 1) << "--no-history leaves it out";
+  EXPECT_EQ(pick(1, {"--format", "css-rgb"}, env), "0 rgb(200 30 90)\n");
+  ASSERT_EQ(lines(history).size(), 2);
+  EXPECT_TRUE(lines(history)[0].startsWith("#C81E5A "));
+  QProcess listing;
+  listing.setProcessEnvironment(env);
+  listing.start(VELMORA_BINARY, {"--history"});
+  ASSERT_TRUE(listing.waitForFinished(10000));
+  EXPECT_EQ(listing.exitCode(), 0);
+  EXPECT_EQ(listing.readAllStandardOutput().toStdString(), "#C81E5A\n#3C78B4\n");
+
+  // With no XDG variables, under HOME.
+  QProcessEnvironment homeOnly = env;
+  homeOnly.remove("XDG_STATE_HOME");
+  homeOnly.remove("XDG_DATA_HOME");
+  EXPECT_EQ(pick(2, {}, homeOnly), "0 #0AFA80\n");
+  EXPECT_EQ(lines(QString::fromStdString(own / "home/.local/state/velmora/history")).size(), 1);
+
+  // A history that is a link to another file: the pick as ever, one line about it, the file untouched.
+  ASSERT_TRUE(QFile::remove(history));
+  QFile other(QString::fromStdString(own / "other"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("#123456\n");
+  other.close();
+  ASSERT_TRUE(QFile::link(other.fileName(), history));
+  std::string err;
+  EXPECT_EQ(pick(0, {}, env, &err), "0 #3C78B4\n");
+  const size_t line = err.find("velmora: ");
+  ASSERT_NE(line, std::string::npos) << err;
+  EXPECT_EQ(err.find('\n', line), err.size() - 1) << "one line, the last: " << err;
+  EXPECT_NE(err.find("is a symbolic link, which is not followed"), std::string::npos) << err;
+  EXPECT_EQ(lines(other.fileName()), QStringList{"#123456"});
 }
 
 TEST_F(PickX11, WithoutCopyTheClipboardIsLeftAlone) {

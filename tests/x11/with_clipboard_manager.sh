@@ -24,13 +24,16 @@ mkdir -p "$state/config" "$state/data" "$state/cache" "$state/runtime"
 chmod 700 "$state/runtime"
 export XDG_CONFIG_HOME=$state/config XDG_DATA_HOME=$state/data XDG_CACHE_HOME=$state/cache
 export XDG_RUNTIME_DIR=$state/runtime HOME=$state
-# The bus in a process group of its own, with the services it starts for the
-# manager (a desktop portal, say), which the clean-up ends with it. Those
-# services see no portal backends: one another desktop installed on the
-# machine (KDE's) would otherwise be started for nothing and left behind.
-mkdir -p "$state/portals"
-XDG_DESKTOP_PORTAL_DIR=$state/portals setsid dbus-daemon --session --nofork --address="unix:path=$state/bus" \
-  >"$state/bus.log" 2>&1 &
+# A desktop portal the manager's bus starts sees GTK's generic backend
+# alone: a desktop's own installed beside it (KDE's, for the kde tier)
+# would be started here with no desktop to serve, and outlive the bus.
+mkdir "$state/portals"
+[ -e /usr/share/xdg-desktop-portal/portals/gtk.portal ] &&
+  ln -s /usr/share/xdg-desktop-portal/portals/gtk.portal "$state/portals/"
+export XDG_DESKTOP_PORTAL_DIR=$state/portals
+# The bus in a process group of its own, with the services it starts for
+# the manager, which the clean-up ends with it.
+setsid dbus-daemon --session --nofork --address="unix:path=$state/bus" >"$state/bus.log" 2>&1 &
 bus=$!
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$state/bus
 deadline=$((SECONDS + 30))

@@ -2,7 +2,9 @@
 // may read the live screen (Wayland). The image is shown unchanged,
 // full-screen, one window per screen in its device-independent geometry; the
 // pointer aims at the image pixel under its hot spot, with the fraction of
-// its position, so the pick is the physical pixel at any scale. The windows
+// its position, so the pick is the device pixel at any scale; until the
+// pointer has been seen (its first enter from the compositor, motion or
+// press), the aim waits: no magnifier, and Enter picks nothing. The windows
 // translate their input into the one aiming model (AimModel.h): the
 // aiming keys move the aim, not the pointer, which cannot be moved there;
 // the magnifier is drawn over the image. A left click or Enter picks;
@@ -25,6 +27,7 @@
 #include "WinApi.h"
 
 class QScreen;
+class QSinglePointEvent;
 
 // The still image as the screen's pixels, for the samples of an aim. It
 // reads the image's memory directly: a tick reads one pixel.
@@ -65,7 +68,7 @@ class StillImageWindow : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  QPointF Global(QPointF local) const;
+  TPoint PixelAt(const QSinglePointEvent* e) const;
 
   StillImageWindows* aim_;
   TRect imageRect_;
@@ -97,10 +100,12 @@ class StillImageWindows : public QObject {
   void End(bool Picked, bool Tell = true);
   bool Active() const { return !windows_.empty(); }
 
-  // The pointer's hot spot is at a device-independent global position.
-  void PointerAt(QPointF Global) {
-    if (aim_.PointerAt(StillImagePixel(geometry_, Global.x(), Global.y())) && options_.Magnifier) MagnifierMoved();
+  // The pointer's hot spot is over an image pixel.
+  void PointerAtPixel(TPoint Pixel) {
+    if (aim_.PointerAt(Pixel) && options_.Magnifier) MagnifierMoved();
   }
+  // Or at a device-independent global position.
+  void PointerAt(QPointF Global) { PointerAtPixel(StillImagePixel(geometry_, Global.x(), Global.y())); }
   // A key pressed in one of the windows; false for a key the aim does not answer.
   bool Key(TAimKey Key, bool Shift);
   // Moves the aim by whole image pixels.

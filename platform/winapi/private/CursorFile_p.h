@@ -1,10 +1,11 @@
-// Layer-internal: the program's cursor files, a text picture of two colours.
+// Layer-internal: the program's cursor pictures as the toolkit's images.
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 
-// Reads a cursor file into its picture, drawn at the screen's ratio, and its
-// hot spot in the picture's pixels; false for text that is not one.
-bool ParseCursorImage(const QByteArray& text, QImage& img, QPoint& hotSpot);
+#include "CursorPicture.h"
+
+// The picture drawn at the screen's ratio, and its hot spot in the image's
+// pixels.
+void CursorImage(const TCursorPicture& Picture, QImage& img, QPoint& hotSpot);

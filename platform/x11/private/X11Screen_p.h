@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSize>
 #include <memory>
+#include <string>
 
 #include "ScreenReader.h"
 
@@ -14,6 +15,9 @@ struct xcb_connection_t;
 // The toolkit's own X connection, or null when the program does not run on
 // X11 (natively on Wayland, say).
 xcb_connection_t* ToolkitX11Connection();
+// The name of the X display the toolkit opened, for a connection of the
+// layer's own to the same display; empty without one.
+std::string ToolkitX11DisplayName();
 // The pointer in the display server's own coordinates, asked of the server;
 // false where there is no X11 server to ask.
 bool QueryPointerOnX11(QPoint& physical);
