@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "HistoryStore.h"
+#include "WindowWait.h"
 #include "OstrelMain.h"
 #include "PaletteStore.h"
 #include "TestFolder.h"
@@ -57,7 +58,7 @@ inline void CloseMainForm(std::unique_ptr<TMainForm>& form) {
 #include "Controls_p.h"
 
 inline bool WaitExposed(const std::unique_ptr<TMainForm>& form) {
-  return QTest::qWaitForWindowExposed(WidgetOf(form));
+  return QTest::qWaitForWindowExposed(WidgetOf(form), kWindowWaitMs);
 }
 
 // A fixture of its own: a derived SetUp calls this one first, as

@@ -197,6 +197,13 @@ QMargins CurrentFrame(QWindow* window) {
   return Logical(FrameInTree(c, w), window);
 }
 
+bool WindowManagerRuns(QWindow* window) {
+  xcb_connection_t* c = ToolkitX11Connection();
+  if (!c || !window || !window->handle()) return false;
+  const xcb_window_t root = RootOf(c, static_cast<xcb_window_t>(window->winId()));
+  return root != XCB_WINDOW_NONE && WindowManagerRuns(c, root, AtomsOf(c));
+}
+
 std::optional<QPoint> ClientOrigin(QWindow* window) {
   xcb_connection_t* c = ToolkitX11Connection();
   if (!c || !window || !window->handle()) return std::nullopt;

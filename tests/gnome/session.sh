@@ -30,7 +30,8 @@ say_logs() {
 }
 wait_for() {  # what, test command...
   local what=$1; shift
-  for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  quietly() { "$@" >/dev/null 2>&1; }
+  wait_until 120 quietly "$@" && return 0
   echo "gnome session: $what did not come up" >&2
   say_logs
   return 1
@@ -103,7 +104,9 @@ pids+=($!)
 wait_for "the portal's Screenshot interface" portal_has_screenshot "unix:path=$run_dir/bus"
 
 x11_display() { sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$run_dir/shell.log" | head -n 1; }
-wait_for "XWayland's display" test -n "$(x11_display)"
+# Read again at each try: the shell may name the display after the services came up.
+x11_display_named() { [ -n "$(x11_display)" ]; }
+wait_for "XWayland's display" x11_display_named
 export VELMORA_GNOME_X11_DISPLAY=$(x11_display)
 wait_for "XWayland's cookie" compgen -G "$run_dir/.mutter-Xwaylandauth.*"
 export VELMORA_GNOME_XAUTHORITY=$(compgen -G "$run_dir/.mutter-Xwaylandauth.*" | head -n 1)

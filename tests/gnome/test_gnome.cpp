@@ -116,7 +116,27 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
     })) << "the main window did not show";
     ASSERT_FALSE(QRect(client, QSize(469, 217)).intersects(QRect(patternAt, kPatternSize)))
         << "the shell placed the program over the pattern";
-    QTest::qWait(300);  // its first paint
+    // Through XWayland, input reaches the window once the shell has made it
+    // the active one (XWayland's root names it).
+    if (GetParam() == Shown::ThroughXWayland) {
+      ASSERT_TRUE(Eventually([&] { return XWaylandActiveTitle().startsWith(QStringLiteral(" Velmora")); }))
+          << "the shell never activated the main window; active: " << XWaylandActiveTitle().toStdString();
+    }
+  }
+  // The title of the window XWayland's root names active (_NET_ACTIVE_WINDOW), if any.
+  static QString XWaylandActiveTitle() {
+    const auto xprop = [](const QStringList& args) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("XAUTHORITY", SessionVar("VELMORA_GNOME_XAUTHORITY"));
+      p.setProcessEnvironment(env);
+      p.start("xprop", QStringList{"-display", SessionVar("VELMORA_GNOME_X11_DISPLAY")} + args);
+      p.waitForFinished(10000);
+      return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString active = xprop({"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).section(',', 0, 0).trimmed();
+    if (active.isEmpty() || active == "0x0") return {};
+    return xprop({"-id", active, "_NET_WM_NAME"}).section('"', 1, 1);
   }
   QPoint At(QPoint inClient) const { return client + inClient; }
   QPoint Pattern(QPoint inPattern) const { return patternAt + inPattern; }
@@ -168,6 +188,20 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
     return true;
   }
   QRgb Truth(QPoint onScreen) const { return PatternPixel(onScreen - patternAt); }
+  // Whether a menu stands right of and below the eyedropper's picture (most
+  // of that block differs from the screen before the menu), or none does (all
+  // of it is as before).
+  bool MenuShows(const QImage& before, const QImage& now, bool shown) const {
+    if (before.size() != now.size()) return false;
+    int changed = 0, all = 0;
+    for (int y = 8; y < 48; ++y)
+      for (int x = 8; x < 68; ++x, ++all) {
+        const QPoint p = At(kEyedropper) + QPoint(x, y);
+        if (!now.rect().contains(p)) return false;
+        changed += !Same(before.pixel(p), now.pixel(p));
+      }
+    return shown ? changed > all * 3 / 4 : changed == 0;
+  }
   // Copies in one string form and reads the clipboard back as another program would.
   std::string CopyAs(QPoint form) {
     Click(form);
@@ -269,12 +303,13 @@ TEST_P(GnomeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
 
   // The 3 x 3 average from the picture's menu, over the checkerboard: a white
   // pixel with four black neighbours is 5/9 white.
+  const QImage beforeMenu = Screenshot();
   Click(kEyedropper, RemoteInput::kRight);
-  QTest::qWait(500);
+  ASSERT_TRUE(Eventually([&] { return MenuShows(beforeMenu, Screenshot(), true); })) << "the picture's menu";
   input.Tap(RemoteInput::kDownKey);
   input.Tap(RemoteInput::kDownKey);
   input.Tap(RemoteInput::kReturn);
-  QTest::qWait(300);
+  ASSERT_TRUE(Eventually([&] { return MenuShows(beforeMenu, Screenshot(), false); })) << "the choice closes the menu";
   const QPoint white = Pattern(QPoint(kEdgeChecks + 20, 40));
   ASSERT_EQ(Truth(white), 0xFFFFFFFFu);
   const QRgb mean = qRgb(142, 142, 142);
@@ -319,7 +354,9 @@ TEST_P(GnomeSession, PickAfterPickEachPressAimsAndTheReleasePicks) {
     ASSERT_NO_FATAL_FAILURE(StartAiming(aim));
     input.Button(RemoteInput::kLeft, true);
     if (picks[i].held) {
-      QTest::qWait(300);
+      // An aim that ended at the press would show within a moment: looked
+      // for a while, the fault ends the wait.
+      Eventually([&] { return !MagnifierShows(aim, Truth(aim)); }, 1500);
       EXPECT_TRUE(MagnifierShows(aim, Truth(aim))) << "the aim lasts while the button is held";
     }
     input.Button(RemoteInput::kLeft, false);

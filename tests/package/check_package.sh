@@ -126,11 +126,10 @@ for f in /usr/bin/velmora /usr/libexec/velmora/velmora-toolkit.so /usr/libexec/v
 done
 
 echo "-- the installed program on a private X server"
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY bash "$here/copy_after_exit.sh"
+bash "$here/../x11/with_xvfb.sh" env -u QT_QPA_PLATFORM bash "$here/copy_after_exit.sh"
 echo "-- the same with xfce4-clipman, which takes the hand-over"
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+bash "$here/../x11/with_xvfb.sh" env -u QT_QPA_PLATFORM \
   bash "$here/../x11/with_clipboard_manager.sh" xfce4-clipman bash "$here/copy_after_exit.sh" || status=$?
 case $status in
   0) ;;

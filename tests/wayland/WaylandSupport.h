@@ -79,14 +79,14 @@ inline QString Paste(bool* ok = nullptr) { return SessionPaste(SessionVar("VELMO
 class VncInput {
  public:
   // wayvnc may still be letting the last test's client go: a refused
-  // connection is tried again for a few seconds.
+  // connection is tried again, for twenty seconds at most.
   bool Connect(const QString& path) {
     QElapsedTimer clock;
     clock.start();
     while (!TryConnect(path)) {
       socket_.abort();
-      if (clock.elapsed() > 5000) return false;
-      QTest::qWait(200);
+      if (clock.elapsed() > 20000) return false;
+      QTest::qWait(100);
     }
     return true;
   }

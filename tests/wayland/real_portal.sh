@@ -15,7 +15,7 @@ session_begin /tmp/velmora-portal.XXXXXX
 
 dbus-daemon --config-file="$here/../portal/session-bus.conf" --nofork --nopidfile --print-address=3 3>"$run_dir/bus" &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$run_dir/bus" ] && break; sleep 0.05; done
+wait_until 60 test -s "$run_dir/bus" || { echo "real_portal: the bus did not start" >&2; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$run_dir/bus")
 export VELMORA_REAL_PORTAL_BUS=$DBUS_SESSION_BUS_ADDRESS
 # The portal's services, run as the tests run, reaching the compositor by its socket's path.
@@ -23,20 +23,19 @@ portal_env=(env XDG_RUNTIME_DIR="$run_dir" HOME="$run_dir" WAYLAND_DISPLAY="$VEL
             XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland GDK_BACKEND=wayland)
 "${portal_env[@]}" pipewire >"$run_dir/pipewire.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$run_dir/pipewire-0" ] && break; sleep 0.05; done
+wait_until 60 test -S "$run_dir/pipewire-0" || { echo "real_portal: PipeWire did not start" >&2; cat "$run_dir"/*.log >&2; exit 1; }
 "${portal_env[@]}" /usr/libexec/xdg-desktop-portal-wlr >"$run_dir/wlr.log" 2>&1 &
 pids+=($!)
 "${portal_env[@]}" /usr/libexec/xdg-desktop-portal-gtk >"$run_dir/gtk.log" 2>&1 &
 pids+=($!)
 owned() { bus_has_name "$DBUS_SESSION_BUS_ADDRESS" "$1"; }
 for name in org.freedesktop.impl.portal.desktop.wlr org.freedesktop.impl.portal.desktop.gtk; do
-  for _ in $(seq 100); do owned "$name" && break; sleep 0.1; done
-  owned "$name" || { echo "real_portal: $name did not come up" >&2; cat "$run_dir"/*.log >&2; exit 1; }
+  wait_until 60 owned "$name" || { echo "real_portal: $name did not come up" >&2; cat "$run_dir"/*.log >&2; exit 1; }
 done
-"${portal_env[@]}" /usr/libexec/xdg-desktop-portal >"$run_dir/portal.log" 2>&1 &
+portal_backends wlr gtk
+"${portal_env[@]}" XDG_DESKTOP_PORTAL_DIR="$run_dir/portals" /usr/libexec/xdg-desktop-portal >"$run_dir/portal.log" 2>&1 &
 pids+=($!)
 screenshot_v2() { portal_has_screenshot "$DBUS_SESSION_BUS_ADDRESS"; }
-for _ in $(seq 100); do screenshot_v2 && break; sleep 0.1; done
-screenshot_v2 || { echo "real_portal: no Screenshot interface" >&2; cat "$run_dir"/*.log >&2; exit 1; }
+wait_until 60 screenshot_v2 || { echo "real_portal: no Screenshot interface" >&2; cat "$run_dir"/*.log >&2; exit 1; }
 
 "$@"

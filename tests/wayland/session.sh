@@ -20,8 +20,9 @@ session_begin /tmp/velmora-wayland.XXXXXX
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-  id -u "$session_user" >/dev/null 2>&1 ||
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$session_user"
+  # Sessions may start side by side: one makes the user, under a lock.
+  flock /tmp/velmora-wayland-user.lock sh -c "id -u '$session_user' >/dev/null 2>&1 ||
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin '$session_user'"
   chown "$session_user": "$run_dir"
   as_user=(setpriv --reuid="$session_user" --regid="$session_user" --init-groups)
 fi
@@ -47,7 +48,7 @@ pids+=($!)
 
 wait_for() {  # what, test command...
   local what=$1; shift
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  wait_until 60 "$@" && return 0
   echo "session: $what did not come up; sway said:" >&2
   cat "$run_dir/sway.log" >&2
   return 1

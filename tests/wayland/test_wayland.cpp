@@ -31,6 +31,8 @@ const QPoint kCopy(40, 159);
 const QPoint kCloseOnSelection(14, 200);
 const QPoint kHtmlForm(96, 30), kIntegerForm(96, 134), kTripleForm(96, 160);
 const QRect kSwatch(206, 12, 48, 40);  // the swatch's face above its two buttons
+const QPoint kFace(190, 100);            // the window's own colour, clear of its controls
+constexpr QRgb kFaceColour = 0xF2F2F2;
 
 enum class Shown { Natively, ThroughXWayland };
 
@@ -73,7 +75,11 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
     })) << "the main window did not show";
     EXPECT_EQ(main.shell.toStdString(), GetParam() == Shown::Natively ? "xdg_shell" : "xwayland");
     EXPECT_EQ(main.rect.size(), QSize(469, 217));
-    QTest::qWait(300);  // its first paint
+    // Its first paint: the window's own colour around its controls.
+    ASSERT_TRUE(Eventually([&] {
+      const QImage shot = Screenshot();
+      return shot.rect().contains(At(kFace)) && (shot.pixel(At(kFace)) & 0xFFFFFF) == kFaceColour;
+    })) << "the main window was never drawn";
   }
   // Starts the program with its arguments, as a Wayland session starts it.
   void Launch(const QStringList& args) {
@@ -145,7 +151,8 @@ TEST_P(WaylandSession, EyedropperPicksThroughThePortalAndTheCopyOutlivesTheProgr
   // A cancelled pick: same swatch, same texts.
   Click(kEyedropper);
   ASSERT_TRUE(portal.WaitFor("request", 10000, 2));
-  QTest::qWait(500);
+  // A change would show within a moment: looked for a while, the fault ends the wait.
+  Eventually([&] { return !SwatchShows(qRgb(51, 102, 153)); }, 1500);
   EXPECT_TRUE(SwatchShows(qRgb(51, 102, 153)));
   EXPECT_EQ(CopyAs(kHtmlForm), "#336699");
 
@@ -178,9 +185,10 @@ TEST_P(WaylandSession, WithoutAPortalAMessageSaysSoOnceAndNothingChanges) {
 
   EXPECT_TRUE(SwatchShows(qRgb(0, 0, 0)));
   EXPECT_EQ(CopyAs(kHtmlForm), "#000000");
-  // Once per run: a second press says nothing more.
+  // Once per run: a second press says nothing more. A message would come up
+  // within a moment: looked for a while, the fault ends the wait.
   Click(kEyedropper);
-  QTest::qWait(1500);
+  Eventually([&] { return WindowsOf(app.processId()).size() > 1; }, 3000);
   EXPECT_EQ(WindowsOf(app.processId()).size(), 1u);
 }
 
@@ -303,8 +311,14 @@ struct StillImagePick : StillImageAim {
     // Headless sway draws the pointer into every image of the screen: it is
     // parked away from where the test aims, and the screen left to settle
     // after the last pick's windows went.
-    input.Move(QPoint(output.width() - 100, output.height() - 100));
-    QTest::qWait(300);
+    const QPoint parked(output.width() - 100, output.height() - 100);
+    input.Move(parked);
+    const QPoint background = QPoint(40, 40) * scale;
+    const QPoint frame = MagnifierFor(background, output, scale).corner;
+    ASSERT_TRUE(Eventually([&] {
+      const QImage shot = Screenshot();
+      return (shot.pixel(background) & 0xFFFFFF) == 0x336699u && (shot.pixel(frame) & 0xFFFFFF) == 0x336699u;
+    })) << "the last pick's windows are still on the screen";
     ASSERT_NO_FATAL_FAILURE(Launch(QStringList{"--pick"} + args));
     ASSERT_TRUE(Eventually([&] { return Overlays().size() == 1; })) << "no still image came up";
     EXPECT_TRUE(Overlays()[0].focused) << "the keys go to the image";
@@ -326,8 +340,9 @@ TEST_P(StillImagePick, PrintsThePickOrNothingWhenCalledOff) {
 
   ASSERT_NO_FATAL_FAILURE(StartPick({"--format", "css-rgb", "--no-magnifier"}));
   input.Move(background);
-  QTest::qWait(300);
   const QPoint corner = MagnifierFor(background, output, scale).corner;
+  // A magnifier would show within a moment: looked for a while, the fault ends the wait.
+  Eventually([&] { return (Screenshot().pixel(corner) & 0xFFFFFF) != 0x336699u; }, 1500);
   EXPECT_EQ(Screenshot().pixel(corner) & 0xFFFFFF, 0x336699u) << "--no-magnifier: the image alone";
   input.Click(background);
   EXPECT_EQ(ExitCode(), 0) << app.readAllStandardError().toStdString();

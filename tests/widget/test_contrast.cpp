@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "WindowWait.h"
 #include "ContrastCheck.h"
 #include "Controls_p.h"
 
@@ -21,7 +22,7 @@ struct Contrast : ::testing::Test {
   void SetUp() override {
     form->OnColourWanted = [this](TColor c) { wanted.push_back(c); };
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form.get())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form.get()), kWindowWaitMs));
   }
   std::vector<String> Verdicts() const {
     return {form->Verdict1->Caption(), form->Verdict2->Caption(), form->Verdict3->Caption(), form->Verdict4->Caption(),
@@ -96,15 +97,20 @@ TEST_F(Contrast, TheSampleShowsTheColourOnTheOther) {
   form->SetColour(RGB(200, 30, 40));
   Type("#F0F0A0");
   QWidget* sample = WidgetOf(form->SamplePanel);
-  QTest::qWait(50);
-  const QImage image = sample->grab().toImage();
+  QImage image;
   int text = 0, background = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      text += p == qRgb(200, 30, 40);
-      background += p == qRgb(0xF0, 0xF0, 0xA0);
-    }
+  // As the sample draws itself now, once it shows the colour typed.
+  QTest::qWaitFor([&] {
+    image = sample->grab().toImage();
+    text = background = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        text += p == qRgb(200, 30, 40);
+        background += p == qRgb(0xF0, 0xF0, 0xA0);
+      }
+    return background > image.width() * image.height() / 2;
+  });
   EXPECT_GT(background, image.width() * image.height() / 2);
   EXPECT_GT(text, 100) << "the two lines of sample text in the colour checked";
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowWait.h"
 #include "MCColorDialog.h"
 #include "MCColors.h"
 #include "PanelAccess.h"
@@ -132,7 +133,7 @@ TEST_F(HexagonDialogTest, EveryWayToCancelKeepsColourAndBlackness) {
          // have made the dialog active yet.
          QWidget* w = WidgetOf(s.form);
          w->activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+         ASSERT_TRUE(QTest::qWaitForWindowActive(w, kWindowWaitMs));
          s.cancel->SetFocus();
          ASSERT_TRUE(s.cancel->Focused());
          PressKey(w, Qt::Key_Return);

@@ -26,11 +26,11 @@ T* FormOf(QWidget* w) {
 }
 
 // Once a modal window is up, runs `act` on it. Should the window still be
-// there five seconds later, the test fails and the window is closed, so a
+// there twenty seconds later, the test fails and the window is closed, so a
 // broken answer cannot hang the run.
 inline void WhenModal(std::function<void(QWidget*)> act) {
   auto* poll = new QTimer;
-  const QDeadlineTimer deadline(5000);
+  const QDeadlineTimer deadline(20000);  // for the window to come up: a deadline only a fault reaches
   QObject::connect(poll, &QTimer::timeout, [poll, deadline, act] {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) {
@@ -45,7 +45,7 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
     poll->deleteLater();
     QPointer<QWidget> modal(w);
     act(w);
-    QTimer::singleShot(5000, [modal] {
+    QTimer::singleShot(20000, [modal] {
       if (modal && modal->isVisible() && QApplication::activeModalWidget() == modal) {
         ADD_FAILURE() << "the modal window was not answered";
         modal->close();

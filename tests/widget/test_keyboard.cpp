@@ -62,7 +62,7 @@ struct ContextMenu : ::testing::Test {
     button->SetPopupMenu(buttonMenu);
     panel->SetPopupMenu(panelMenu);
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form), kWindowWaitMs));
   }
   void TearDown() override { ClosePopup(); }
   // A key as the focused control gets it.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "WindowWait.h"
 #include "ColorTemplate.h"
 #include "ColorText.h"
 #include "ContrastCheck.h"
@@ -37,7 +38,7 @@ TEST(Locale, TheToolkitGaveTheUsersLocaleToTheCLibrary) {
 TEST(Locale, TheContrastWindowReadsAndWritesTheCLocalesNumbers) {
   auto form = std::make_unique<TContrastForm>(nullptr);
   form->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form.get())));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form.get()), kWindowWaitMs));
   form->SetColour(RGB(255, 255, 255));
   const struct { const char* against; TColor colour; const char* ratio; } cases[] = {
       {"rgb(23.5% 47.1% 70.6%)", RGB(60, 120, 180), "4.62:1"},

@@ -304,7 +304,7 @@ TEST_F(MainFormTest, TrackKeysUseLineAndPageSizes) {
 // then shows; the focus the window starts with shows nothing.
 TEST_F(MainFormTest, TabWalksTheTableOrderAsKeyboardFocus) {
   WidgetOf(form)->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form)));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form), kWindowWaitMs));
   const char* expected[] = {"Image1", "ColorBtn1", "ColorBtn2", "ColorPickBtn", "RadioGroup1", "ColorPanel",
                             "ButtonWeb216", "InvertBtn", "TrackR", "TrackG", "TrackB", "EditR", "EditG", "EditB",
                             "HexOutEdit", "DelphiOutEdit", "DecOutEdit", "CheckBox1", "Label2", "DelphiColorsBtn",
@@ -325,15 +325,22 @@ TEST_F(MainFormTest, TabWalksTheTableOrderAsKeyboardFocus) {
 TEST_F(MainFormTest, IdleWindowPaintsNothing) {
   // Drawing a bar must not ask for another paint of the same bar, or the
   // window would repaint itself for ever.
-  QTest::qWait(100);
   int paints = 0;
   for (TPaintBox* b : {form->RedBox, form->GreenBox, form->BlueBox})
     b->OnPaint = [&](TObject* s) {
       ++paints;
       form->OutBoxPaint(s);
     };
+  // Whatever paints the window had pending come first.
+  for (TPaintBox* b : {form->RedBox, form->GreenBox, form->BlueBox}) b->Invalidate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints >= 3; }));
+  QCoreApplication::sendPostedEvents();
+  paints = 0;
   form->RedBox->Invalidate();
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints >= 1; })) << "the bar painted";
+  // A paint that asked for another would show within the event loop's next
+  // turns: looked for a while, the fault ends the wait.
+  QTest::qWaitFor([&] { return paints > 1; }, 300);
   EXPECT_EQ(paints, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "WindowWait.h"
 #include "Regions.h"
 #include "test_mccolors_panel.h"
 #include "Controls_p.h"
@@ -284,7 +285,7 @@ TEST(PanelDialogKeys, ArrowsStayWithThePanelAndEnterGoesToTheWindowFirst) {
   auto* panel = new PanelAccess(&form);
   panel->SetParent(&form);
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form), kWindowWaitMs));
   panel->SetFocus();
   ASSERT_TRUE(panel->Focused());
   EXPECT_EQ(panel->Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
@@ -368,8 +369,7 @@ TEST_F(PanelInput, TheToolTipShowsTheHintLineByLineAndGoesAtTheNextMove) {
   EXPECT_EQ(QToolTip::text().toStdString(), "Name: Red\nRGB (255, 0, 0)\nHTML: #FF0000");
   // The hint's rectangle is empty at the pointer: one pixel on, it goes.
   SendMouse(w, QEvent::MouseMove, QPoint(6, 56), Qt::NoButton);
-  QTest::qWait(500);
-  EXPECT_FALSE(QToolTip::isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000));
 }
 
 TEST_F(PanelInput, ThePanelsOwnHintStaysWhileThePointerMovesOverIt) {
@@ -379,10 +379,12 @@ TEST_F(PanelInput, ThePanelsOwnHintStaysWhileThePointerMovesOverIt) {
   ASSERT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text().toStdString(), "Pick a colour");
   SendMouse(w, QEvent::MouseMove, QPoint(70, 12), Qt::NoButton);
-  QTest::qWait(500);
+  // A hint that goes at a move goes within the event loop's next turns: looked
+  // for a while, the fault ends the wait.
+  QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 500);
   EXPECT_TRUE(QToolTip::isVisible()) << "the whole control is the hint's rectangle";
   QToolTip::hideText();
-  QTest::qWait(500);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000));
 }
 
 // A control that keeps its hint up for a fifth of a second only.
@@ -405,15 +407,14 @@ TEST(Hints, TheToolTipHonoursHideTimeoutAndAControlWithoutShowHintShowsNone) {
   brief->SetParent(&form);
   brief->SetHint(u"brief");
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form), kWindowWaitMs));
   AskForHint(WidgetOf(brief), QPoint(10, 10));
   EXPECT_FALSE(QToolTip::isVisible()) << "ShowHint is off";
   brief->SetShowHint(true);
   AskForHint(WidgetOf(brief), QPoint(10, 10));
   ASSERT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text().toStdString(), "brief");
-  QTest::qWait(800);
-  EXPECT_FALSE(QToolTip::isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000)) << "gone after its 200 ms";
   form.Close();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowWait.h"
 #include "Forms.h"
 #include "MCColors.h"
 #include "Controls_p.h"
@@ -30,7 +31,7 @@ struct PanelFixture : ::testing::Test {
     panel->SetTop(10);
     panel->SetParent(form.get());
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form), kWindowWaitMs));
     panel->SetOnChange([this](TObject* s) {
       EXPECT_EQ(s, panel);
       ++changes;

@@ -343,7 +343,9 @@ TEST_F(WaylandEyedropper, WithoutThePortalAMessageSaysSoOncePerRun) {
     Press();
     Release();
     ASSERT_TRUE(Answered());
-    QTest::qWait(50);
+    // A message would come up within the event loop's next turns: looked for
+    // a while, the fault ends the wait.
+    QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 500);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Channels(), RGB(1, 2, 3));
     EXPECT_TRUE(htmlWrites.empty());
@@ -574,7 +576,9 @@ TEST_F(StillScreen, ANewPressDropsTheScreenshotUnderWayAndItsLateAnswer) {
   ASSERT_TRUE(StartAiming()) << "a second press asks afresh, and that answer counts";
   EXPECT_TRUE(portal.WaitFor("closed", 5000)) << "the portal is asked to close the dropped request";
   portal.AnswerShot("file=" + late);  // the first request's answer, late
-  QTest::qWait(200);
+  // The program would take the file within the event loop's next turns:
+  // looked for a while, the fault ends the wait.
+  QTest::qWaitFor([&] { return !QFile::exists(late); }, 1000);
   EXPECT_TRUE(QFile::exists(late)) << "a dropped request's file is not the program's to read";
   EXPECT_EQ(Overlays().size(), static_cast<size_t>(QGuiApplication::screens().size()));
   QWidget* overlay = Overlays().at(0);

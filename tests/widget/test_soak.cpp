@@ -1,10 +1,13 @@
 // A thousand openings of each secondary window: every one is freed after its
 // showing, with everything the toolkit keeps about its controls (a control
 // that cut all of its widget's connections once left the accessibility
-// cache an entry per control, 2.6 MB per thousand cycles), so memory does
-// not grow.
+// cache an entry per control, 2.6 MB per thousand cycles), and with what it
+// started itself (a follow-up timer left to the event dispatcher outlived a
+// window closed at once by a second, 0.4 to 0.9 MB per thousand cycles,
+// more on a faster machine), so memory does not grow.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -43,18 +46,23 @@ TEST(Soak, OpeningAndClosingTheSecondaryWindowsDoesNotGrowMemory) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // as the main loop would
   };
+  // What the event dispatcher holds for others: single-shot timers and
+  // their slots are its children until they fire. However fast the cycles
+  // run, nothing a closed window started is left there.
+  auto pending = [] { return QAbstractEventDispatcher::instance()->children().size(); };
   for (int i = 0; i < 100; ++i) cycle();  // caches and pools settle first
+  const auto pendingBefore = pending();
   const long before = ResidentKb();
   for (int i = 0; i < 1000; ++i) cycle();
   const long growth = ResidentKb() - before;
-  std::printf("1000 cycles of the hexagon dialog, the about box and the chart: resident memory %+ld kB\n", growth);
+  std::printf("1000 cycles of the hexagon dialog, the about box and the chart: resident memory %+ld kB, "
+              "%lld objects pending in the event dispatcher before, %lld after\n",
+              growth, static_cast<long long>(pendingBefore), static_cast<long long>(pending()));
   EXPECT_EQ(Screen->FormCount(), 1) << "every secondary window is gone";
-  // The fault this guards against grew 2.6 MB per thousand cycles. On the
-  // machines the project now runs on, the same code that once grew under
-  // 256 kB grows 0.4 to 0.9 MB, with no change of ours (the commit before
-  // this limit was raised does the same): the limit stands between the two.
+  EXPECT_EQ(pending(), pendingBefore) << "objects left to the event dispatcher by the windows' showings";
+  // The fault this guards against grew 2.6 MB per thousand cycles.
   if (kJudgeMemory) {
-    EXPECT_LT(growth, 1536) << "kB";
+    EXPECT_LT(growth, 256) << "kB";
   }
   CloseMainForm(form);
 }

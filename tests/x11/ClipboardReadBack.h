@@ -9,11 +9,29 @@
 
 #include "X11Support.h"
 
-// The clipboard's text, or the content of one of its targets.
+// The clipboard's text, or the content of one of its targets. A copy this
+// program made a moment ago is on the server first (a round trip on its
+// own connection).
 inline QString Paste(const char* target = nullptr) {
+  xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   QStringList args{"-o", "-selection", "clipboard"};
   if (target) args << "-t" << target;
   return QString::fromUtf8(RunTool("xclip", args));
+}
+
+// The clipboard's text once it reads `text`, or what it reads after the
+// deadline: a copy another program makes is there some time later.
+inline QString PasteOnce(const QString& text, const char* target = nullptr) {
+  return Eventually([target] { return Paste(target); }, text);
+}
+
+// Another program (xclip) takes the clipboard with `text`; it owns it on
+// return, or the test fails. xclip takes it in a process of its own after
+// the command has returned.
+inline void ClipboardTo(const char* text) {
+  RunTool("sh", {"-c", QString("printf %1 | xclip -selection clipboard").arg(text)});
+  EXPECT_EQ(PasteOnce(text), text) << "xclip took the clipboard";
 }
 
 // Whether a process runs for this test's display. A keeper is tied to it by

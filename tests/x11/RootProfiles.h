@@ -57,9 +57,12 @@ class RootProfiles {
   }
 
  private:
+  // The server has made the change once the round trip comes back, and has
+  // told the program of it before then; the program has heard it once
+  // InputHandled returns.
   void Sync() {
     std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    Settle(100);
+    EXPECT_TRUE(InputHandled());
   }
   xcb_connection_t* c_;
   xcb_window_t root_;

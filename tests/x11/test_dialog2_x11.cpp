@@ -3,6 +3,7 @@
 // from the screen. And the main window refusing clicks while a modal window stands.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 #include <memory>
 
@@ -31,7 +32,7 @@ struct Dialog2X11 : MainFormFixture {
   Dialog2X11() : MainFormFixture(MainFormRole::ApplicationMain) {}
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
-    Settle();
+    ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
     origin = form->ClientToScreen(Point(0, 0));
   }
 };
@@ -47,27 +48,29 @@ TEST_F(Dialog2X11, PickingACellAndOkShowsItsColourInTheMainWindow) {
   WhenModal([&](QWidget* w) {
     TForm* dlg = FormOf(w);
     ASSERT_NE(dlg, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    Settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
+    ASSERT_TRUE(WaitPlaced(w));
     auto* panel = dynamic_cast<TMCColorPanel*>(dlg->Controls(0));
     ASSERT_NE(panel, nullptr);
     ClickAt(panel->ClientToScreen(cell->pt));
-    Settle(200);
-    EXPECT_EQ(panel->Color(), picked) << "the click selected the cell";
+    EXPECT_EQ(Eventually([panel] { return panel->Color(); }, picked), picked) << "the click selected the cell";
+    ASSERT_TRUE(InputHandled());
     EXPECT_TRUE(w->isVisible()) << "a single click only selects";
     ClickAt(Middle(dlg->Controls(1)));  // OK
     answered = true;
   });
   ClickAt(Middle(form->ColorBtn2));
-  Settle();
+  WaitFor([&] { return answered && !QApplication::activeModalWidget(); });
   ASSERT_TRUE(answered);
+  ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "OK closed the dialog";
 
   EXPECT_EQ(form->TrackR->Position(), GetRValue(c));
   EXPECT_EQ(form->TrackG->Position(), GetGValue(c));
   EXPECT_EQ(form->TrackB->Position(), GetBValue(c));
   EXPECT_EQ(form->HexOutEdit->Text(), u"#" + ColorToHex(picked));
   EXPECT_EQ(form->DecOutEdit->Text(), ToString16(std::to_string(picked)));
-  const QImage shot = Screenshot();
+  const QImage shot =
+      ScreenshotWhen([&](const QImage& s) { return PixelAt(s, origin.X + 230, origin.Y + 30) == picked; });
   ASSERT_FALSE(shot.isNull());
   // Inside the swatch, clear of its two buttons.
   for (auto [x, y] : {std::pair{202, 10}, {257, 50}, {230, 30}})
@@ -79,15 +82,15 @@ TEST_F(Dialog2X11, MainWindowTakesNoClicksWhileTheAboutBoxIsShown) {
   WhenModal([&](QWidget* w) {
     auto* box = FormOf<TAboutBox>(w);
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    Settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
+    ASSERT_TRUE(WaitPlaced(w));
     const int forms = Screen->FormCount();
     // "Color Dialog 2" and the check box lie outside the box: the clicks must open and change nothing.
     ASSERT_FALSE(w->frameGeometry().contains(WidgetOf(form->ColorBtn2)->mapToGlobal(QPoint(0, 0))));
     ASSERT_FALSE(w->frameGeometry().contains(WidgetOf(form->CheckBox1)->mapToGlobal(QPoint(8, 8))));
     ClickAt(Middle(form->ColorBtn2));
     ClickAt(form->CheckBox1->ClientToScreen(Point(8, 8)));
-    Settle();
+    ASSERT_TRUE(InputHandled());
     EXPECT_EQ(Screen->FormCount(), forms);
     EXPECT_FALSE(form->CheckBox1->Checked());
     EXPECT_TRUE(w->isVisible());
@@ -95,12 +98,12 @@ TEST_F(Dialog2X11, MainWindowTakesNoClicksWhileTheAboutBoxIsShown) {
     answered = true;
   });
   ClickAt(Middle(form->Label2));
-  Settle();
+  WaitFor([&] { return answered && !QApplication::activeModalWidget(); });
   EXPECT_TRUE(answered);
+  ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "the box closed";
   // Once the box is gone the main window answers again.
   ClickAt(form->CheckBox1->ClientToScreen(Point(8, 8)));
-  Settle(200);
-  EXPECT_TRUE(form->CheckBox1->Checked());
+  EXPECT_TRUE(WaitFor([&] { return form->CheckBox1->Checked(); }));
 }
 
 }  // namespace

@@ -35,9 +35,13 @@ const char* const kCursorRows[] = {
 };
 
 struct Eyedropper : MainFormBesideStripes {
-  // The centre of stripe i, where it shows on the screen.
-  static TPoint Stripe(int i) { return Point(kStripesLeft + i * kStripeWidth + kStripeWidth / 2, kStripesTop + 60); }
+  static TPoint Stripe(int i) { return StripeCentre(i); }
 };
+
+bool ShowsEyedropperCursor() {
+  const ShownCursor s = ReadShownCursor();
+  return s.width == 32 && s.height == 32 && s.hotX == 6 && s.hotY == 25;
+}
 
 void ExpectEyedropperCursor(const char* where) {
   const ShownCursor s = ReadShownCursor();
@@ -56,33 +60,25 @@ void ExpectEyedropperCursor(const char* where) {
 }
 
 TEST_F(Eyedropper, DragSamplesAnotherProgramsWindowWithTheEyedropperCursor) {
-  const QImage shot = Screenshot();
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(PixelAt(shot, Stripe(i).X, Stripe(i).Y), kStripes[i]) << "stripe " << i;
-
-  PressOnPicture();
-  EXPECT_FALSE(form->Image1->Visible());
+  ASSERT_NO_FATAL_FAILURE(PressOnPicture());
   EXPECT_TRUE(form->Timer1->Enabled());
+  EXPECT_TRUE(WaitFor(ShowsEyedropperCursor)) << "the cursor the server shows";
   ExpectEyedropperCursor("over the program's own window");
   for (int i : {0, 1}) {
-    MoveTo(Stripe(i));
-    Settle(250);  // several 55 ms ticks
-    EXPECT_EQ(Channels(), kStripes[i]) << "stripe " << i;
+    EXPECT_EQ(PickedAt(Stripe(i), kStripes[i]), kStripes[i]) << "stripe " << i;
     EXPECT_EQ(form->ColorPanel->Color(), kStripes[i]);
     ExpectEyedropperCursor("over another program's window");
   }
   EXPECT_EQ(form->HexOutEdit->Text(), u"#FA8005");
   EXPECT_EQ(form->DecOutEdit->Text(), u"360698");
-  Xdotool({"mouseup", "1"});
-  Settle(150);
-  EXPECT_TRUE(form->Image1->Visible());
+  ASSERT_NO_FATAL_FAILURE(Release());
   EXPECT_FALSE(form->Timer1->Enabled());
-  const ShownCursor after = ReadShownCursor();
-  EXPECT_FALSE(after.width == 32 && after.hotX == 6 && after.hotY == 25)
+  EXPECT_TRUE(WaitFor([] { return !ShowsEyedropperCursor(); }))
       << "after the drag the window under the pointer shows its own cursor";
 
   // A tick that arrives after the end of the drag changes nothing.
   MoveTo(Stripe(2));
-  Settle(100);
+  ASSERT_TRUE(InputHandled());
   form->Timer1Timer(form->Timer1);
   EXPECT_EQ(Channels(), kStripes[1]);
 }
@@ -90,11 +86,10 @@ TEST_F(Eyedropper, DragSamplesAnotherProgramsWindowWithTheEyedropperCursor) {
 TEST_F(Eyedropper, AtMostOneDeviceContextIsHeldAndClosingReleasesIt) {
   EXPECT_EQ(HeldDeviceContexts(), 0);
   for (int drag = 0; drag < 4; ++drag) {
-    PressOnPicture();
-    MoveTo(Stripe(drag % 3));
-    Settle(200);
-    Xdotool({"mouseup", "1"});
-    Settle(60);
+    ASSERT_NO_FATAL_FAILURE(PressOnPicture());
+    EXPECT_EQ(PickedAt(Stripe(drag % 3), kStripes[drag % 3]), kStripes[drag % 3]) << "drag " << drag;
+    EXPECT_LE(HeldDeviceContexts(), 1) << "drag " << drag;
+    ASSERT_NO_FATAL_FAILURE(Release());
     EXPECT_LE(HeldDeviceContexts(), 1) << "drag " << drag;
   }
   for (int tick = 0; tick < 20; ++tick) form->Timer1Timer(form->Timer1);

@@ -171,7 +171,7 @@ struct MainWindowFixture : MainFormFixture {
   void SetUp() override {
     ASSERT_EQ(WindowManagerRuns(), WindowManagerExpected()) << "the display is not as the tier set it up";
     ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
-    Settle();
+    ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
     main = WidgetOf(form)->winId();
   }
 };
@@ -241,8 +241,8 @@ TEST_P(ModalWindow, PlacedByItsFrameMarkedForTheWindowManagerAndTakesTheKeyboard
   const ModalCase& c = GetParam();
   bool seen = false;
   WhenModal([&](QWidget* w) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    Settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
+    ASSERT_TRUE(WaitPlaced(w));
     seen = true;
     const WId modal = w->winId();
 
@@ -272,9 +272,9 @@ TEST_P(ModalWindow, PlacedByItsFrameMarkedForTheWindowManagerAndTakesTheKeyboard
         EXPECT_FALSE(allowed.contains(a)) << a << " in " << allowed.join(' ').toStdString();
     }
 
-    EXPECT_EQ(KeyboardFocus(), modal);
+    EXPECT_EQ(Eventually(KeyboardFocus, modal), modal);
     if (WindowManagerExpected()) {
-      EXPECT_EQ(ActiveWindow(), modal);
+      EXPECT_EQ(Eventually(ActiveWindow, modal), modal);
     }
     // Typed with the pointer away from every window, the key reaches only the
     // window that has the keyboard.
@@ -284,20 +284,20 @@ TEST_P(ModalWindow, PlacedByItsFrameMarkedForTheWindowManagerAndTakesTheKeyboard
   });
   if (c.opener) ClickAt(Middle(c.opener(*form)));
   else MessageDlg(u"A message over the main window.", TMsgDlgType::mtInformation, mbOK, 0);
-  Settle();
+  WaitFor([&] { return seen && !QApplication::activeModalWidget(); });
   ASSERT_TRUE(seen);
   ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "closed";
 
-  EXPECT_EQ(KeyboardFocus(), main) << "the keyboard is back in the main window";
+  EXPECT_EQ(Eventually(KeyboardFocus, main), main) << "the keyboard is back in the main window";
   if (WindowManagerExpected()) {
-    EXPECT_EQ(ActiveWindow(), main);
+    EXPECT_EQ(Eventually(ActiveWindow, main), main);
   }
   form->EditR->SetFocus();
   Xdotool({"mousemove", "0", "0"});
   Xdotool({"key", "ctrl+a"});
   Xdotool({"type", "--delay", "50", "123"});
-  Settle();
-  EXPECT_EQ(form->EditR->Text(), u"123") << "typed keys reach the main window";
+  EXPECT_EQ(Eventually([&] { return form->EditR->Text(); }, String(u"123")), u"123")
+      << "typed keys reach the main window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ModalWindow, ::testing::ValuesIn(kModalCases),
@@ -325,7 +325,9 @@ TEST_F(MainWindowFrame, EyedropperOverAnotherProgramsFramedWindowGivesItsColour)
   const QByteArray found = RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "another program"});
   const WId window = found.trimmed().split('\n').value(0).toULong();
   ASSERT_NE(window, 0u);
-  Settle();
+  if (WindowManagerExpected()) {
+    ASSERT_TRUE(WaitFor([window] { return Frame(window).top() > 0; })) << "the other program's window is framed";
+  }
   const QRect client = ClientOnScreen(window);
   const QMargins extents = Frame(window);
   if (WindowManagerExpected()) {
@@ -335,31 +337,26 @@ TEST_F(MainWindowFrame, EyedropperOverAnotherProgramsFramedWindowGivesItsColour)
 
   const TPoint picture = form->Image1->ClientToScreen(Point(32, 19));
   Xdotool({"mousemove", QString::number(picture.X), QString::number(picture.Y)});
-  Settle(100);
   Xdotool({"mousedown", "1"});
-  Settle(100);
-  ASSERT_FALSE(form->Image1->Visible()) << "the drag is under way";
+  ASSERT_TRUE(WaitFor([&] { return !form->Image1->Visible(); })) << "the drag is under way";
+  const auto picked = [&] { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); };
   // The window's first pixel, its middle and its last: measured from where the
   // server has the client, not from where the window was asked to go.
   for (QPoint p : {client.topLeft(), client.center(), client.bottomRight()}) {
     form->TrackR->SetPosition(0);
     Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-    Settle(250);  // several 55 ms ticks
-    EXPECT_EQ(RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()), kColour)
-        << "at " << p.x() << "," << p.y();
+    EXPECT_EQ(Eventually(picked, kColour), kColour) << "at " << p.x() << "," << p.y();
   }
   if (extents.top() > 1) {
     // On the title bar the eyedropper gives the frame's own colour.
     const QPoint title(client.center().x(), client.top() - extents.top() / 2);
     Xdotool({"mousemove", QString::number(title.x()), QString::number(title.y())});
-    Settle(250);
-    const TColor picked = RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position());
-    EXPECT_EQ(picked, PixelAt(Screenshot(), title.x(), title.y()));
-    EXPECT_NE(picked, kColour);
+    const TColor frameColour = PixelAt(Screenshot(), title.x(), title.y());
+    EXPECT_EQ(Eventually(picked, frameColour), frameColour);
+    EXPECT_NE(frameColour, kColour);
   }
   Xdotool({"mouseup", "1"});
-  Settle(150);
-  EXPECT_TRUE(form->Image1->Visible());
+  EXPECT_TRUE(WaitFor([&] { return form->Image1->Visible(); }));
 }
 
 // ---- a window manager that never answers -----------------------------------------
@@ -394,8 +391,8 @@ TEST(SilentWindowManager, WindowShowsPlacedAsWithoutAFrame) {
 
   TMainForm form(nullptr);
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form)));
-  Settle();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(&form), kWindowWaitMs));
+  ASSERT_TRUE(WaitPlaced(WidgetOf(&form)));
   const WId id = WidgetOf(&form)->winId();
   EXPECT_TRUE(FrameExtents(id).isNull());
   EXPECT_TRUE(CentredIn("main (silent manager)", ClientOnScreen(id), ScreenRect()));

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDeadlineTimer>
 #include <QPalette>
 #include <QListWidget>
 #include <QRadioButton>
@@ -50,10 +51,52 @@ std::string PaletteName() {
   return p && *p ? p : "default";
 }
 
-// Keys as the user types them, a moment apart; the event loop turns meanwhile.
+// Keys as the user types them, a moment apart; the event loop turns
+// meanwhile, and the program has handled them on return.
 void Keys(const QStringList& keys) {
+  EXPECT_TRUE(WaitFor(NoKeyDown)) << "a key is held down";
   Xdotool(QStringList{"key", "--delay", "120"} + keys);
-  Settle(200);
+  EXPECT_TRUE(InputHandled());
+}
+
+// The window has the keyboard, as the X server says.
+void ExpectKeyboardIn(QWidget* w, const char* what) {
+  EXPECT_EQ(Eventually(KeyboardFocus, w->winId()), w->winId()) << what << ": the keyboard is in the window";
+}
+
+// A modal window the test reads: placed, with the keyboard, painted.
+void ReadyToRead(QWidget* w) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
+  ASSERT_TRUE(WaitPlaced(w));
+  ExpectKeyboardIn(w, "the modal window");
+}
+
+// The aim's magnifier stands on the screen: the aim has taken the pointer
+// and the keyboard (it shows the magnifier once it holds both). Asked of the
+// program itself, since a grab of the test's own to probe them could take a
+// key meant for the program.
+bool Aiming() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == "Velmora magnifier") return true;
+  return false;
+}
+
+// Runs `act` inside the eyedropper's aim, as soon as it holds the pointer and
+// the keyboard (the test's own code waits inside the aim's loop meanwhile).
+void WhenAiming(std::function<void()> act) {
+  auto* poll = new QTimer;
+  const QDeadlineTimer deadline(10000);
+  QObject::connect(poll, &QTimer::timeout, [poll, deadline, act] {
+    if (!Aiming()) {
+      if (!deadline.hasExpired()) return;
+      ADD_FAILURE() << "the aim never took the pointer and the keyboard";
+    } else {
+      act();
+    }
+    poll->stop();
+    poll->deleteLater();
+  });
+  poll->start(10);
 }
 
 // A rectangle of a control, in its client coordinates, as physical pixels on the screen.
@@ -66,8 +109,9 @@ QRect OnScreen(const TControl* c) { return OnScreen(c, QRect(0, 0, c->Width(), c
 
 void ActivateMain(TForm* form) {
   WidgetOf(form)->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form)));
-  Settle(100);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form), kWindowWaitMs));
+  ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
+  ExpectKeyboardIn(WidgetOf(form), "the window activated");
 }
 
 // ---- focus ----------------------------------------------------------------------------
@@ -109,12 +153,15 @@ void WalkFocus(const char* window, const std::vector<TWinControl*>& stops, Worst
   ASSERT_FALSE(stops.empty());
   const double scale = stops.front()->ScaleFactor();
   const int margin = static_cast<int>(2 * scale + 0.5);
+  QWidget* shown = WidgetOf(stops.front())->window();
+  ShownAsItIs(shown);
   QImage before = Screenshot();
   for (size_t i = 1; i <= stops.size(); ++i) {
     TWinControl* want = stops[i % stops.size()];
     Keys({"Tab"});
-    const QImage after = Screenshot();
     ASSERT_TRUE(want->Focused()) << window << ": Tab " << i << " should reach " << want->Name();
+    ShownAsItIs(shown);
+    const QImage after = Screenshot();
     const FocusMark m = MarkBetween(before, after, OnScreen(want).adjusted(-margin, -margin, margin, margin), scale);
     const std::string name = std::string(window) + " " + (want->Name().empty() ? "#" + std::to_string(i % stops.size()) : want->Name());
     std::printf("focus: %s: %d pixels changed, the mark at %.2f:1\n", name.c_str(), m.changed, m.level);
@@ -148,7 +195,7 @@ TEST_F(FocusWalk, EveryTabStopOfEveryFormShowsItsFocus) {
     auto* box = FormOf<TAboutBox>(w);
     ASSERT_NE(box, nullptr);
     seen = true;
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(ReadyToRead(w));
     WalkFocus("about box", {box->Button1, box->Label4}, worst);
     Keys({"Escape"});
   });
@@ -161,7 +208,7 @@ TEST_F(FocusWalk, EveryTabStopOfEveryFormShowsItsFocus) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->ControlCount(), 3) << "the panel, OK and Cancel";
     seen = true;
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(ReadyToRead(w));
     std::vector<TWinControl*> stops;
     for (int i = 0; i < 3; ++i) stops.push_back(dynamic_cast<TWinControl*>(dialog->Controls(i)));
     WalkFocus("hexagon dialog", stops, worst);
@@ -176,11 +223,9 @@ TEST_F(FocusWalk, EveryTabStopOfEveryFormShowsItsFocus) {
   TContrastForm& c = *f.ContrastForm;
   ASSERT_NO_FATAL_FAILURE(ActivateMain(&c));
   c.AgainstEdit->SetFocus();
-  Settle(100);
   WalkFocus("contrast check", {c.AgainstEdit, c.PickButton, c.WhiteButton, c.BlackButton, c.SwapButton, c.CloseButton},
             worst);
   Keys({"Escape"});
-  Settle(100);
   EXPECT_FALSE(c.Visible()) << "Escape closes the contrast check";
 
   std::printf("focus: %s palette, scale %g: the weakest mark %.2f:1 (%s)\n", PaletteName().c_str(),
@@ -270,6 +315,7 @@ TextArea Caption(const std::string& name, const TControl* c) {
 TextArea Whole(const std::string& name, const TControl* c) { return {name, c, QRect(0, 0, c->Width(), c->Height())}; }
 
 void ReadTexts(const char* window, const std::vector<TextArea>& areas, Worst& worst) {
+  if (!areas.empty()) ShownAsItIs(WidgetOf(areas.front().control)->window());
   const QImage shot = Screenshot();
   ASSERT_FALSE(shot.isNull());
   for (const TextArea& a : areas) {
@@ -311,7 +357,7 @@ TEST_F(TextContrast, EveryTextTakingADesktopColourReadsOnThisPalette) {
     auto* box = FormOf<TAboutBox>(w);
     ASSERT_NE(box, nullptr);
     seen = true;
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(ReadyToRead(w));
     ReadTexts("about box",
               {Whole("title", box->Label1), Whole("version", box->Label2), Whole("rights", box->Label5),
                Caption("OK", box->Button1)},
@@ -326,7 +372,7 @@ TEST_F(TextContrast, EveryTextTakingADesktopColourReadsOnThisPalette) {
     TForm* dialog = FormOf(w);
     ASSERT_NE(dialog, nullptr);
     seen = true;
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(ReadyToRead(w));
     ReadTexts("hexagon dialog", {Caption("OK", dialog->Controls(1)), Caption("Cancel", dialog->Controls(2))}, worst);
     Keys({"Escape"});
   });
@@ -410,7 +456,7 @@ struct KeyboardRoads : MainFormBesideStripes {
   // Focuses a control as the Tab walk would, then types the keys.
   void KeysAt(TWinControl* c, const QStringList& keys) {
     c->SetFocus();
-    Settle(50);
+    ASSERT_TRUE(c->Focused()) << "the keys go to " << c->Name();
     Keys(keys);
   }
   // Opens a modal window by keys on `opener`; `inside` sees it (the keyboard
@@ -419,18 +465,18 @@ struct KeyboardRoads : MainFormBesideStripes {
                std::function<bool(QWidget*)> isIt, const QStringList& closeKeys) {
     bool seen = false;
     WhenModal([&](QWidget* w) {
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-      Settle();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
+      ASSERT_TRUE(WaitPlaced(w));
       seen = true;
       EXPECT_TRUE(isIt(w)) << what;
-      EXPECT_EQ(KeyboardFocus(), w->winId()) << what << ": the keyboard is in the window";
+      ExpectKeyboardIn(w, what);
       Keys(closeKeys);
     });
     KeysAt(opener, {openKey});
-    Settle();
+    WaitFor([&] { return seen && !QApplication::activeModalWidget(); });
     EXPECT_TRUE(seen) << what << " opened by " << openKey.toStdString();
     ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << what << " closed by " << closeKeys.join(' ').toStdString();
-    EXPECT_EQ(KeyboardFocus(), main) << "after " << what << ": the keyboard is back in the main window";
+    EXPECT_EQ(Eventually(KeyboardFocus, main), main) << "after " << what << ": the keyboard is back in the main window";
   }
 };
 
@@ -459,11 +505,12 @@ TEST_F(KeyboardRoads, TheEyedropperAimsPicksAndCancelsFromTheKeyboard) {
   // Right take the aim one pixel into it.
   const TPoint start = Point(kStripesLeft + kStripeWidth - 30, kStripesTop + 60);
   MoveTo(start);
-  Settle(100);
-  // One run of xdotool: while the aim holds the keyboard the test's own loop
-  // waits inside it. The pause lets the grab come up before the arrows.
-  KeysAt(form->Image1, {"space", "sleep", "0.6", "key", "--delay", "120", "shift+Right", "shift+Right", "shift+Right",
-                        "Right", "Return"});
+  ASSERT_TRUE(InputHandled());
+  // The arrows once the aim holds the keyboard: the test's own code waits
+  // inside the aim meanwhile.
+  WhenAiming([] { Keys({"shift+Right", "shift+Right", "shift+Right", "Right", "Return"}); });
+  KeysAt(form->Image1, {"space"});
+  EXPECT_TRUE(WaitFor([] { return !GrabbedElsewhere(); })) << "the aim gave the pointer and the keyboard back";
   EXPECT_EQ(Channels(), kStripes[1]) << "Enter picked where the keys aimed";
   TPoint at;
   GetCursorPos(&at);
@@ -472,8 +519,10 @@ TEST_F(KeyboardRoads, TheEyedropperAimsPicksAndCancelsFromTheKeyboard) {
 
   // Enter starts it too; Escape calls it off and the colour stays.
   MoveTo(Point(kStripesLeft + 2 * kStripeWidth + 20, kStripesTop + 60));
-  Settle(100);
-  KeysAt(form->Image1, {"Return", "sleep", "0.6", "key", "--delay", "120", "Left", "Escape"});
+  ASSERT_TRUE(InputHandled());
+  WhenAiming([] { Keys({"Left", "Escape"}); });
+  KeysAt(form->Image1, {"Return"});
+  EXPECT_TRUE(WaitFor([] { return !GrabbedElsewhere(); })) << "the aim gave the pointer and the keyboard back";
   EXPECT_EQ(Channels(), kStripes[1]) << "called off: the colour before the aim";
   // Keys reach the main window again: nothing holds the keyboard.
   KeysAt(form->EditG, {"ctrl+a", "7"});

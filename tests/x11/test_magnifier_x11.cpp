@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Magnifier.h"
@@ -79,8 +80,13 @@ struct Aim : MainFormFixture {
     ShowPicture("ramp-bottom-left", kRampSize, RampAt, 0, H - kRampSize);
     ShowPicture("ramp-bottom-right", kRampSize, RampAt, W - kRampSize, H - kRampSize);
     ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
-    Settle();
-    const QImage shot = Screenshot();
+    ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
+    // The other programs have painted their pictures.
+    const QImage shot = ScreenshotWhen([this](const QImage& s) {
+      return PixelAt(s, 0, 0) == clBlack && PixelAt(s, 1, 0) == clWhite && PixelAt(s, 5, kCheckerRows + 3) == kBand &&
+             PixelAt(s, W - 1, H - 1) == RampAt(kRampSize - 1, kRampSize - 1) &&
+             PixelAt(s, W - 1, 0) == RampAt(kRampSize - 1, 0) && PixelAt(s, 0, H - 1) == RampAt(0, kRampSize - 1);
+    });
     ASSERT_EQ(PixelAt(shot, 0, 0), clBlack) << "the board is not in the corner";
     ASSERT_EQ(PixelAt(shot, 1, 0), clWhite);
     ASSERT_EQ(PixelAt(shot, 5, kCheckerRows + 3), kBand);
@@ -99,10 +105,12 @@ struct Aim : MainFormFixture {
   void PressOnPicture() {
     const TPoint picture = form->Image1->ClientToScreen(Point(32, 19));
     MoveTo(picture.X, picture.Y);
-    Settle(100);
     Xdotool({"mousedown", "1"});
-    Settle(100);
-    ASSERT_FALSE(form->Image1->Visible()) << "the drag is under way";
+    ASSERT_TRUE(WaitFor([this] { return !form->Image1->Visible(); })) << "the drag is under way";
+  }
+  void Release() {
+    Xdotool({"mouseup", "1"});
+    ASSERT_TRUE(WaitFor([this] { return form->Image1->Visible(); })) << "the drag ended";
   }
   TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }
 
@@ -135,9 +143,8 @@ struct Aim : MainFormFixture {
   QMenu* OpenMenu() {
     const TPoint picture = form->Image1->ClientToScreen(Point(32, 19));
     MoveTo(picture.X, picture.Y);
-    Settle(100);
     Xdotool({"click", "3"});
-    Settle(250);
+    WaitFor([] { return QApplication::activePopupWidget() && QApplication::activePopupWidget()->isVisible(); });
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
   }
   // Chooses an item of the open menu with a real click.
@@ -146,9 +153,8 @@ struct Aim : MainFormFixture {
       if (a->text() == text) {
         const QPointF centre = menu->mapToGlobal(menu->actionGeometry(a).center());
         MoveTo(static_cast<int>(std::lround(centre.x() * Scale())), static_cast<int>(std::lround(centre.y() * Scale())));
-        Settle(100);
         Xdotool({"click", "1"});
-        Settle(200);
+        WaitFor([] { return QApplication::activePopupWidget() == nullptr; });
         return;
       }
     ADD_FAILURE() << "no item " << text.toStdString();
@@ -163,7 +169,8 @@ struct Aim : MainFormFixture {
 
 // The blocks of the window against the screen around the hot spot, from the
 // same screenshot: each on-screen pixel's block, clear of the centre's frame.
-void ExpectBlocksShowTheScreen(const QImage& shot, const Rect4& win, TPoint hot, int W, int H) {
+// The first block that does not show its pixel, or nothing.
+std::string BlockAmiss(const QImage& shot, const Rect4& win, TPoint hot, int W, int H) {
   const TMagnifierLayout l = MagnifierLayout(Scale());
   const int half = kMagnifierSpan / 2, m = 2 * l.Ring;
   for (int j = 0; j < kMagnifierSpan; ++j)
@@ -174,13 +181,16 @@ void ExpectBlocksShowTheScreen(const QImage& shot, const Rect4& win, TPoint hot,
       const int bx = win.x + l.GridLeft + i * l.Block, by = win.y + l.GridTop + j * l.Block;
       for (int y = by + m; y < by + l.Block - m; ++y)
         for (int x = bx + m; x < bx + l.Block - m; ++x)
-          ASSERT_EQ(PixelAt(shot, x, y), want) << "block " << i << "," << j << " for the hot spot " << hot.X << ","
-                                               << hot.Y << " at " << x << "," << y;
+          if (PixelAt(shot, x, y) != want)
+            return "block " + std::to_string(i) + "," + std::to_string(j) + " for the hot spot " +
+                   std::to_string(hot.X) + "," + std::to_string(hot.Y) + " at " + std::to_string(x) + "," +
+                   std::to_string(y);
     }
+  return {};
 }
 
 TEST_F(Aim, TheMagnifierShowsThePixelsAroundThePointerAndIsNeverUnderIt) {
-  PressOnPicture();
+  ASSERT_NO_FATAL_FAILURE(PressOnPicture());
   const int half = kMagnifierSpan / 2;
   struct Case { const char* where; TPoint at; } cases[] = {
       {"inside", Point(100, 60)},
@@ -193,9 +203,16 @@ TEST_F(Aim, TheMagnifierShowsThePixelsAroundThePointerAndIsNeverUnderIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     MoveTo(c.at.X, c.at.Y);
-    Settle(250);  // several ticks
     ASSERT_EQ(Pointer(), c.at);
-    const auto win = Magnifier();
+    // The ticks that follow move the magnifier and draw what lies there.
+    std::optional<Rect4> win;
+    QImage shot;
+    WaitFor([&] {
+      win = Magnifier();
+      if (!win) return false;
+      shot = Screenshot();
+      return BlockAmiss(shot, *win, c.at, W, H).empty() && form->Eyedropper->Magnifier1->Text() == form->HexOutEdit->Text();
+    });
     ASSERT_TRUE(win) << "no magnifier during the drag";
     EXPECT_GE(win->x, 0);
     EXPECT_GE(win->y, 0);
@@ -206,13 +223,16 @@ TEST_F(Aim, TheMagnifierShowsThePixelsAroundThePointerAndIsNeverUnderIt) {
     const TMagnifierLayout l = MagnifierLayout(Scale());
     EXPECT_GE(win->w, l.Width);
     EXPECT_GE(win->h, l.Height);
-    ExpectBlocksShowTheScreen(Screenshot(), *win, c.at, W, H);
+    EXPECT_EQ(BlockAmiss(shot, *win, c.at, W, H), "");
     EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), form->HexOutEdit->Text());
   }
   // Where there is room, it sits to the right of and below the hot spot.
   MoveTo(100, 60);
-  Settle(250);
-  const auto win = Magnifier();
+  std::optional<Rect4> win;
+  WaitFor([&] {
+    win = Magnifier();
+    return win && win->x > 100 && win->y > 60;
+  });
   ASSERT_TRUE(win);
   EXPECT_GT(win->x, 100);
   EXPECT_GT(win->y, 60);
@@ -228,25 +248,23 @@ TEST_F(Aim, EveryWayOutOfTheDragTakesTheMagnifierAway) {
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    PressOnPicture();
+    ASSERT_NO_FATAL_FAILURE(PressOnPicture());
     MoveTo(W - 80, 80);
-    Settle(250);
-    ASSERT_TRUE(Magnifier()) << "no magnifier during the drag";
+    ASSERT_TRUE(WaitFor([] { return Magnifier().has_value(); })) << "no magnifier during the drag";
     way.act();
-    Settle(200);
-    EXPECT_TRUE(form->Image1->Visible()) << "the drag ended";
-    EXPECT_FALSE(Magnifier()) << "the magnifier stays after the drag";
+    EXPECT_TRUE(WaitFor([this] { return form->Image1->Visible(); })) << "the drag ended";
+    EXPECT_TRUE(WaitFor([] { return !Magnifier(); })) << "the magnifier stays after the drag";
+    ASSERT_TRUE(InputHandled());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the right button in a drag opens no menu";
     Xdotool({"mouseup", "1"});
-    Settle(100);
+    ASSERT_TRUE(InputHandled());
   }
 }
 
 TEST_F(Aim, ArrowKeysMoveThePointerByAPixelOrTenAndTheSampleFollows) {
-  PressOnPicture();
+  ASSERT_NO_FATAL_FAILURE(PressOnPicture());
   MoveTo(60, 50);
-  Settle(250);
-  ASSERT_EQ(Channels(), clBlack);
+  ASSERT_EQ(Eventually([this] { return Channels(); }, clBlack), clBlack);
   struct Step { const char* key; int dx, dy; } steps[] = {
       {"Right", 1, 0}, {"Left", -1, 0}, {"Down", 0, 1}, {"Up", 0, -1},
       {"shift+Down", 0, 10}, {"shift+Right", 10, 0}, {"shift+Down", 0, 10}, {"shift+Left", -10, 0},
@@ -256,15 +274,14 @@ TEST_F(Aim, ArrowKeysMoveThePointerByAPixelOrTenAndTheSampleFollows) {
   for (const Step& s : steps) {
     Xdotool({"key", s.key});
     at = Point(at.X + s.dx, at.Y + s.dy);
-    Settle(200);  // the next ticks
-    ASSERT_EQ(Pointer(), at) << s.key;
-    EXPECT_EQ(Channels(), BoardAt(at.X, at.Y)) << s.key << " to " << at.X << "," << at.Y;
+    ASSERT_EQ(Eventually(Pointer, at), at) << s.key;
+    EXPECT_EQ(Eventually([this] { return Channels(); }, BoardAt(at.X, at.Y)), BoardAt(at.X, at.Y))
+        << s.key << " to " << at.X << "," << at.Y;
   }
   EXPECT_TRUE(Magnifier()) << "the keys keep the drag";
   ASSERT_FALSE(form->Image1->Visible());
   Xdotool({"key", "Escape"});
-  Settle(150);
-  EXPECT_TRUE(form->Image1->Visible()) << "Escape still ends the drag";
+  EXPECT_TRUE(WaitFor([this] { return form->Image1->Visible(); })) << "Escape still ends the drag";
 }
 
 TEST_F(Aim, SamplesOverAOnePixelCheckerboard) {
@@ -285,17 +302,15 @@ TEST_F(Aim, SamplesOverAOnePixelCheckerboard) {
     if (!magnifier) ChooseInMenu("Show magnifier");
     for (const Choice& choice : choices) {
       ChooseInMenu(QString::fromUtf8(choice.item));
-      PressOnPicture();
+      ASSERT_NO_FATAL_FAILURE(PressOnPicture());
       for (const Case& c : choice.cases) {
         SCOPED_TRACE(std::string(choice.item) + (magnifier ? ", magnifier" : ", no magnifier") + " at " +
                      std::to_string(c.at.X) + "," + std::to_string(c.at.Y));
         MoveTo(c.at.X, c.at.Y);
-        Settle(250);
-        EXPECT_EQ(form->HexOutEdit->Text(), c.html);
-        EXPECT_EQ(Magnifier().has_value(), magnifier);
+        EXPECT_EQ(Eventually([this] { return form->HexOutEdit->Text(); }, String(c.html)), c.html);
+        EXPECT_EQ(Eventually([] { return Magnifier().has_value(); }, magnifier), magnifier);
       }
-      Xdotool({"mouseup", "1"});
-      Settle(100);
+      ASSERT_NO_FATAL_FAILURE(Release());
     }
   }
 }
@@ -334,13 +349,11 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   Choose(menu, "Show magnifier");
 
   // A drag in between changes neither choice.
-  PressOnPicture();
+  ASSERT_NO_FATAL_FAILURE(PressOnPicture());
   MoveTo(51, 50);
-  Settle(250);
+  EXPECT_EQ(Eventually([this] { return form->HexOutEdit->Text(); }, String(u"#858585")), u"#858585");
   EXPECT_FALSE(Magnifier());
-  EXPECT_EQ(form->HexOutEdit->Text(), u"#858585");
-  Xdotool({"mouseup", "1"});
-  Settle(100);
+  ASSERT_NO_FATAL_FAILURE(Release());
 
   menu = OpenMenu();
   expectMenu(menu, "Sample 5 × 5 average", false);
@@ -349,8 +362,7 @@ TEST_F(Aim, ThePicturesMenuOffersTheChoicesInOrderAndKeepsThem) {
   expectMenu(menu, "Sample 3 × 3 average", false);
   // Escape closes the menu and changes nothing.
   Xdotool({"key", "Escape"});
-  Settle(150);
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
   EXPECT_EQ(form->Eyedropper->SampleSize(), 3);
   EXPECT_FALSE(form->Eyedropper->MagnifierItem->Checked());
 }

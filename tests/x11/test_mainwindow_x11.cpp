@@ -21,7 +21,7 @@ struct MainWindowX11 : MainFormFixture {
   TPoint origin;
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
-    Settle();
+    ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
     origin = form->ClientToScreen(Point(0, 0));
   }
   TColor At(const QImage& shot, int x, int y) const { return PixelAt(shot, origin.X + x, origin.Y + y); }
@@ -43,7 +43,10 @@ struct MainWindowX11 : MainFormFixture {
 };
 
 TEST_F(MainWindowX11, ScreenShowsTheChannelTypedWithRealKeys) {
-  const QImage before = Screenshot();
+  // The window's first paint: its own colour, and the red bar's last column.
+  const QImage before = ScreenshotWhen([this](const QImage& s) {
+    return At(s, 190, 100) == TColor(0xF2F2F2) && At(s, kBarLeft + 127, kBarTop[0]) == RGB(254, 0, 0);
+  });
   ASSERT_FALSE(before.isNull()) << "no screenshot";
   ExpectSwatch(before, clBlack);
   ExpectBars(before, 0, 0, 0);
@@ -52,14 +55,16 @@ TEST_F(MainWindowX11, ScreenShowsTheChannelTypedWithRealKeys) {
 
   const TPoint edit = form->EditR->ClientToScreen(Point(16, 10));
   Xdotool({"mousemove", QString::number(edit.X), QString::number(edit.Y), "click", "1"});
-  Settle(200);
+  ASSERT_TRUE(WaitFor([&] { return form->EditR->Focused(); })) << "the click put the keyboard in the field";
+  ASSERT_EQ(Eventually(KeyboardFocus, WidgetOf(form)->winId()), WidgetOf(form)->winId());
   Xdotool({"key", "ctrl+a"});
   Xdotool({"type", "--delay", "50", "200"});
-  Settle();
-  ASSERT_EQ(form->EditR->Text(), u"200");
+  ASSERT_EQ(Eventually([&] { return form->EditR->Text(); }, String(u"200")), u"200");
   EXPECT_EQ(form->HexOutEdit->Text(), u"#C80000");
 
-  const QImage after = Screenshot();
+  const QImage after = ScreenshotWhen([this](const QImage& s) {
+    return At(s, 230, 30) == RGB(200, 0, 0) && At(s, kBarLeft + 127, kBarTop[1]) == RGB(200, 254, 0);
+  });
   ExpectSwatch(after, RGB(200, 0, 0));
   ExpectBars(after, 200, 0, 0);
 }
@@ -74,7 +79,7 @@ TEST(ApplicationIdX11, EveryTopLevelWindowCarriesTheIdAsItsClass) {
   QWidget plain;  // a window the layer did not make
   plain.show();
   for (QWidget* w : {WidgetOf(&form), &plain}) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kWindowWaitMs));
     const QByteArray wmClass = RunTool("xprop", {"-id", QString::number(w->winId()), "WM_CLASS"}).trimmed();
     EXPECT_EQ(wmClass.toStdString(), R"(WM_CLASS(STRING) = "x11_mainwindow", "org.example.Probe")");
   }

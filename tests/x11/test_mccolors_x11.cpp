@@ -35,13 +35,18 @@ struct PanelX11 : ::testing::Test {
     panel->SetOnChange([this](TObject*) { ++changes; });
     panel->SetOnSelected([this](TObject*) { ++selected; });
     form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
-    Settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form), kWindowWaitMs));
+    ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
     origin = panel->ClientToScreen(Point(0, 0));
   }
   void TearDown() override {
     form->Close();
     form.reset();
+  }
+  // The screen showing the window as the program has it now.
+  QImage Shot() const {
+    ShownAsItIs(WidgetOf(form));
+    return Screenshot();
   }
   QString X(int x) const { return QString::number(origin.X + x); }
   QString Y(int y) const { return QString::number(origin.Y + y); }
@@ -49,7 +54,7 @@ struct PanelX11 : ::testing::Test {
 };
 
 TEST_F(PanelX11, ClickAndDoubleClickOnCellsShowOnTheScreen) {
-  const QImage before = Screenshot();
+  const QImage before = Shot();
   ASSERT_FALSE(before.isNull()) << "no screenshot";
   EXPECT_EQ(At(before, 6, 6), clWhite) << "preview of the white swatch";
   EXPECT_EQ(At(before, 105, 80), ColorToRGB(cl3DLight)) << "bump frame over White's edge";
@@ -58,11 +63,11 @@ TEST_F(PanelX11, ClickAndDoubleClickOnCellsShowOnTheScreen) {
 
   // One click on "Red" (2, 53, 14, 65).
   Xdotool({"mousemove", X(8), Y(59), "click", "1"});
-  Settle();
+  ASSERT_TRUE(InputHandled());
   EXPECT_EQ(panel->Color(), clRed);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(selected, 0);
-  const QImage red = Screenshot();
+  const QImage red = Shot();
   EXPECT_EQ(At(red, 6, 6), clRed) << "preview";
   EXPECT_EQ(At(red, 2, 52), ColorToRGB(cl3DLight)) << "bump frame over Red's edge";
   EXPECT_EQ(At(red, 105, 80), kOwnerColour) << "the white swatch lost its frame";
@@ -70,11 +75,11 @@ TEST_F(PanelX11, ClickAndDoubleClickOnCellsShowOnTheScreen) {
   // A real double click on the honeycomb's white centre (54, 143).
   changes = 0;
   Xdotool({"mousemove", X(54), Y(143), "click", "--repeat", "2", "--delay", "80", "1"});
-  Settle();
+  ASSERT_TRUE(InputHandled());
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(panel->Color(), clWhite);
-  const QImage centre = Screenshot();
+  const QImage centre = Shot();
   if (const char* dump = std::getenv("VELMORA_DUMP_PANEL"))
     centre.copy(origin.X - 10, origin.Y - 10, 140, 230).save(dump);
   EXPECT_EQ(At(centre, 6, 6), clWhite);
@@ -87,21 +92,21 @@ TEST_F(PanelX11, ClickAndDoubleClickOnCellsShowOnTheScreen) {
 TEST_F(PanelX11, DraggingTheBlacknessKeepsTrackingOutsideTheWindow) {
   // Bar (110, 101, 115, 188): press beside it, drag far below the window, release there.
   Xdotool({"mousemove", X(108), Y(140), "mousedown", "1"});
-  Settle(150);
+  ASSERT_TRUE(InputHandled());
   EXPECT_EQ(panel->Blackness(), 45);  // MulDiv(100, 39, 87)
   Xdotool({"mousemove", X(108), Y(400)});
-  Settle(150);
+  ASSERT_TRUE(InputHandled());
   EXPECT_EQ(panel->Blackness(), 100);
   Xdotool({"mousemove", X(300), Y(140)});
-  Settle(150);
+  ASSERT_TRUE(InputHandled());
   EXPECT_EQ(panel->Blackness(), 50);  // MulDiv(100, 39, 78)
   Xdotool({"mouseup", "1"});
-  Settle();
-  const QImage shot = Screenshot();
+  ASSERT_TRUE(InputHandled());
+  const QImage shot = Shot();
   EXPECT_EQ(At(shot, 107, 140), ColorToRGB(clBtnHighlight)) << "thumb at 50";
   EXPECT_EQ(At(shot, 54, 143), 0x808080) << "the centre darkened";
   Xdotool({"mousemove", X(108), Y(110)});
-  Settle(150);
+  ASSERT_TRUE(InputHandled());
   EXPECT_EQ(panel->Blackness(), 50) << "moves after the release change nothing";
 }
 

@@ -71,7 +71,7 @@ struct Profiled : MainFormBesideStripes {
   TColor SampleAt(TPoint p, TColourSpace space, bool* outOfGamut = nullptr) {
     (space == TColourSpace::Display ? form->Eyedropper->DisplayValuesItem : form->Eyedropper->SrgbItem)->Click();
     MoveTo(p);
-    Settle(30);
+    EXPECT_TRUE(InputHandled());
     form->Image1->Hide();  // as during a drag: the tick writes what it samples
     form->Timer1Timer(form->Timer1);
     form->Image1->Show();
@@ -82,10 +82,13 @@ struct Profiled : MainFormBesideStripes {
   // Opens the picture's menu with the right button; the toolkit's menu, or null.
   QMenu* OpenMenu() {
     MoveTo(form->Image1->ClientToScreen(Point(32, 19)));
-    Settle(100);
     Xdotool({"click", "3"});
-    Settle(250);
+    WaitFor([] { return QApplication::activePopupWidget() && QApplication::activePopupWidget()->isVisible(); });
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+  // The magnifier's text once it reads `text` (the next ticks), or what it reads after the deadline.
+  String MagnifierText(const String& text) {
+    return Eventually([this] { return form->Eyedropper->Magnifier1->Text(); }, text);
   }
   static QAction* Item(QMenu* menu, int i) { return menu ? menu->actions().value(i) : nullptr; }
 };
@@ -141,27 +144,24 @@ TEST_F(Profiled, EachProfileGivesItsSrgbValuesAndTheDisplayValuesStay) {
 
 TEST_F(Profiled, ADragShowsSrgbBesideTheScreensOwnPixelsAndMarksAColourOutside) {
   profiles.Set(IccFile("SwappedRedAndGreen.icc"));
-  PressOnPicture();
-  MoveTo(Colour(0));
-  Settle(300);
-  EXPECT_EQ(Channels(), Swapped(kColours[0]));
-  EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), u"#64C832");
+  ASSERT_NO_FATAL_FAILURE(PressOnPicture());
+  EXPECT_EQ(PickedAt(Colour(0), Swapped(kColours[0])), Swapped(kColours[0]));
+  EXPECT_EQ(MagnifierText(u"#64C832"), u"#64C832");
   // The magnifier's blocks are the screen's own pixels; its swatch is the sample.
   const MagnifierSpots spots = MagnifierFor(QPoint(Colour(0).X, Colour(0).Y), QSize(Screen->Width(), Screen->Height()));
-  QImage shot = Screenshot();
+  QImage shot = ScreenshotWhen([&](const QImage& s) {
+    return PixelAt(s, spots.centre.x(), spots.centre.y()) == kColours[0] &&
+           PixelAt(s, spots.swatch.x(), spots.swatch.y()) == Swapped(kColours[0]);
+  });
   EXPECT_EQ(PixelAt(shot, spots.centre.x(), spots.centre.y()), kColours[0]);
   EXPECT_EQ(PixelAt(shot, spots.swatch.x(), spots.swatch.y()), Swapped(kColours[0]));
   // A profile changed in the middle of the drag counts from the next tick.
   profiles.Set(IccFile("AdobeRGB1998.icc"));
-  MoveTo(Colour(1));
-  Settle(300);
-  EXPECT_EQ(Channels(), RGB(0, 255, 0));
-  EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), u"#00FF00 !");
+  EXPECT_EQ(PickedAt(Colour(1), RGB(0, 255, 0)), RGB(0, 255, 0));
+  EXPECT_EQ(MagnifierText(u"#00FF00 !"), u"#00FF00 !");
   MoveTo(Colour(2));
-  Settle(300);
-  EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), u"#818181");
-  Xdotool({"mouseup", "1"});
-  Settle(100);
+  EXPECT_EQ(MagnifierText(u"#818181"), u"#818181");
+  ASSERT_NO_FATAL_FAILURE(Release());
   PrintProfileRow("drag", "SwappedRedAndGreen.icc", Triple(kColours[0]), Triple(kColours[0]),
                   Triple(Swapped(kColours[0])), false);
   PrintProfileRow("drag", "AdobeRGB1998.icc", Triple(kColours[1]), Triple(kColours[1]), "0,255,0", true);
@@ -243,7 +243,6 @@ TEST_F(Profiled, EachMonitorHasItsOwnPropertyInRandrsOrder) {
   ASSERT_EQ(order[1], "velmora-right");
   KnownColoursWindow right;
   ASSERT_TRUE(right.Show(kColours, kColourSide, kColourSide, half + 100, 300));
-  Settle();
   const TPoint onRight = Point(half + 100 + kColourSide / 2, 300 + kColourSide / 2);
   profiles.Set(IccFile("SwappedRedAndGreen.icc"), "_ICC_PROFILE_1");
   EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), kColours[0]) << "the left monitor has no profile";
@@ -284,30 +283,26 @@ TEST_F(Profiled, ThePicturesMenuOffersSrgbWhereAProfileConvertsAndKeepsTheChoice
     EXPECT_EQ(Item(menu, 7)->isEnabled(), c.enabled);
     EXPECT_TRUE(Item(menu, 7)->isChecked()) << "sRGB is the default";
     Xdotool({"key", "Escape"});
-    Settle(150);
+    EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
   }
   // Chosen with a real click, "Display values" stays chosen for the run.
   QMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   const QPointF centre = menu->mapToGlobal(menu->actionGeometry(Item(menu, 6)).center());
   MoveTo(static_cast<int>(std::lround(centre.x())), static_cast<int>(std::lround(centre.y())));
-  Settle(100);
   Xdotool({"click", "1"});
-  Settle(200);
+  EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "the choice closes the menu";
   EXPECT_TRUE(form->Eyedropper->DisplayValuesItem->Checked());
-  PressOnPicture();
-  MoveTo(Colour(0));
-  Settle(300);
-  EXPECT_EQ(Channels(), kColours[0]) << "the display's own values";
-  EXPECT_EQ(form->Eyedropper->Magnifier1->Text(), u"#C86432");
-  Xdotool({"mouseup", "1"});
-  Settle(100);
+  ASSERT_NO_FATAL_FAILURE(PressOnPicture());
+  EXPECT_EQ(PickedAt(Colour(0), kColours[0]), kColours[0]) << "the display's own values";
+  EXPECT_EQ(MagnifierText(u"#C86432"), u"#C86432");
+  ASSERT_NO_FATAL_FAILURE(Release());
   menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(Item(menu, 6)->isChecked());
   EXPECT_FALSE(Item(menu, 7)->isChecked());
   Xdotool({"key", "Escape"});
-  Settle(150);
+  EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
 }
 
 }  // namespace

@@ -34,8 +34,7 @@ struct Scaled : MainFormBesideStripes {
 };
 
 TEST_F(Scaled, TheEyedropperSamplesThePhysicalPixelUnderThePointer) {
-  PressOnPicture();
-  ASSERT_FALSE(form->Image1->Visible());
+  ASSERT_NO_FATAL_FAILURE(PressOnPicture());
   // Stripe centres, then the last and first pixel on each side of a boundary:
   // a position rounded to the toolkit's device-independent pixels would land
   // on the wrong side of one of them.
@@ -46,21 +45,21 @@ TEST_F(Scaled, TheEyedropperSamplesThePhysicalPixelUnderThePointer) {
       {kStripesLeft + 200, 2}, {kStripesLeft + 101, 1}, {kStripesLeft + 201, 2},
   };
   for (const Case& c : cases) {
-    MoveTo(c.x, y);
-    Settle(200);  // several 55 ms ticks
-    EXPECT_EQ(Channels(), kStripes[c.stripe]) << "at x = " << c.x << ", scale " << Scale();
+    EXPECT_EQ(PickedAt(Point(c.x, y), kStripes[c.stripe]), kStripes[c.stripe]) << "at x = " << c.x << ", scale "
+                                                                                 << Scale();
   }
-  Xdotool({"mouseup", "1"});
-  Settle(100);
-  EXPECT_TRUE(form->Image1->Visible());
+  ASSERT_NO_FATAL_FAILURE(Release());
 }
 
 TEST_F(Scaled, TheCursorIsDrawnAtTheScreensScaleWithItsHotSpot) {
-  PressOnPicture();
-  Settle(50);
-  const ShownCursor shown = ReadShownCursor();
-  Xdotool({"mouseup", "1"});
+  ASSERT_NO_FATAL_FAILURE(PressOnPicture());
   const double s = Scale();
+  ShownCursor shown;
+  WaitFor([&] {
+    shown = ReadShownCursor();
+    return shown.width == Device(32, s);
+  });
+  Xdotool({"mouseup", "1"});
   EXPECT_EQ(shown.width, Device(32, s));
   EXPECT_EQ(shown.height, Device(32, s));
   // The hot spot is the tip's pixel (6, 25) of the 32-pixel picture, the
@@ -77,7 +76,7 @@ TEST_F(Scaled, TheSwatchAndTheBarsShowAtTheScaledCoordinates) {
   form->UpDownR->SetPosition(200);
   form->UpDownG->SetPosition(100);
   form->UpDownB->SetPosition(50);
-  Settle();
+  ShownAsItIs(WidgetOf(form));
   const QImage shot = Screenshot();
   const double s = Scale();
   // The swatch above its two buttons, every physical pixel of it.
@@ -148,21 +147,27 @@ std::pair<int, int> CaptionInk(bool scaled) {
   if (!app.waitForStarted()) return {0, 0};
   const QString win = QString::fromUtf8(RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Velmora   v"}))
                           .trimmed().split('\n').first();
-  Settle(500);
   int x = 0, y = 0;
-  for (const QString& line : QString::fromUtf8(RunTool("xdotool", {"getwindowgeometry", "--shell", win})).split('\n')) {
-    if (line.startsWith("X=")) x = line.mid(2).toInt();
-    if (line.startsWith("Y=")) y = line.mid(2).toInt();
-  }
-  const QImage shot = Screenshot();
-  app.kill();
-  app.waitForFinished();
   // Inside each button, clear of its frame (4 logical pixels).
   auto inside = [&](int l, int t, int w, int h) {
     return QRect(QPoint(x + Device(l + 4, scale), y + Device(t + 4, scale)),
                  QPoint(x + Device(l + w - 4, scale) - 1, y + Device(t + h - 4, scale) - 1));
   };
-  return {InkHeight(shot, inside(384, 140, 77, 38)), InkHeight(shot, inside(8, 52, 64, 38))};
+  std::pair<int, int> ink;
+  // Read once the window has drawn both captions where it stands.
+  WaitFor([&] {
+    for (const QString& line :
+         QString::fromUtf8(RunTool("xdotool", {"getwindowgeometry", "--shell", win})).split('\n')) {
+      if (line.startsWith("X=")) x = line.mid(2).toInt();
+      if (line.startsWith("Y=")) y = line.mid(2).toInt();
+    }
+    const QImage shot = Screenshot();
+    ink = {InkHeight(shot, inside(384, 140, 77, 38)), InkHeight(shot, inside(8, 52, 64, 38))};
+    return ink.first > 0 && ink.second > 0;
+  });
+  app.kill();
+  app.waitForFinished();
+  return ink;
 }
 
 // The window's icon holds a picture drawn for the scaled 48-pixel slot.

@@ -30,16 +30,15 @@ TEST(Soak, TenThousandEyedropperTicksHoldOneContextAndDoNotGrowMemory) {
   };
   paint(QColor(1, 2, 3));
   target.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&target, kWindowWaitMs));
 
   auto form = OpenMainForm();
   ASSERT_TRUE(WaitExposed(form));
   const TPoint picture = form->Image1->ClientToScreen(Point(32, 19));
   Xdotool({"mousemove", QString::number(picture.X), QString::number(picture.Y), "mousedown", "1"});
-  Settle(100);
-  ASSERT_FALSE(form->Image1->Visible()) << "the drag is under way";
+  ASSERT_TRUE(WaitFor([&] { return !form->Image1->Visible(); })) << "the drag is under way";
   Xdotool({"mousemove", "1060", "860"});
-  Settle(100);
+  ASSERT_TRUE(InputHandled());
 
   constexpr int kTicks = 10000, kTicksPerColour = 500;
   long before = 0;
@@ -48,7 +47,7 @@ TEST(Soak, TenThousandEyedropperTicksHoldOneContextAndDoNotGrowMemory) {
     if (tick % kTicksPerColour == 0) {
       const int k = tick / kTicksPerColour;
       paint(QColor((k * 37) % 256, (k * 91) % 256, (k * 53) % 256));
-      Settle(30);
+      ShownAsItIs(&target);  // on the screen before the next tick reads it
     }
     if (tick == 1000) before = ResidentKb();  // after a first round of colours
     form->Timer1Timer(form->Timer1);
@@ -68,8 +67,7 @@ TEST(Soak, TenThousandEyedropperTicksHoldOneContextAndDoNotGrowMemory) {
   }
 
   Xdotool({"mouseup", "1"});
-  Settle(100);
-  EXPECT_TRUE(form->Image1->Visible());
+  EXPECT_TRUE(WaitFor([&] { return form->Image1->Visible(); }));
   form->Close();
   EXPECT_EQ(HeldDeviceContexts(), 0) << "the close gives the last one back";
 }

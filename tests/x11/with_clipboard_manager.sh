@@ -31,18 +31,24 @@ mkdir "$state/portals"
 [ -e /usr/share/xdg-desktop-portal/portals/gtk.portal ] &&
   ln -s /usr/share/xdg-desktop-portal/portals/gtk.portal "$state/portals/"
 export XDG_DESKTOP_PORTAL_DIR=$state/portals
-dbus-daemon --session --nofork --address="unix:path=$state/bus" >"$state/bus.log" 2>&1 &
+# The bus in a process group of its own, with the services it starts for
+# the manager, which the clean-up ends with it.
+setsid dbus-daemon --session --nofork --address="unix:path=$state/bus" >"$state/bus.log" 2>&1 &
 bus=$!
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$state/bus
-for _ in $(seq 50); do [ -S "$state/bus" ] && break; sleep 0.1; done
+deadline=$((SECONDS + 30))
+while [ ! -S "$state/bus" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$bus" 2>/dev/null; do sleep 0.05; done
 
 "$program" >"$state/manager.log" 2>&1 &
 wm=$!
 cleanup() {
   kill "$wm" 2>/dev/null
   wait "$wm" 2>/dev/null
-  kill "$bus" 2>/dev/null
+  kill -- -"$bus" 2>/dev/null
   wait "$bus" 2>/dev/null
+  deadline=$((SECONDS + 10))
+  while kill -0 -- -"$bus" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+  kill -KILL -- -"$bus" 2>/dev/null
   rm -rf "$state"
 }
 trap cleanup EXIT
@@ -62,6 +68,5 @@ if [ "$ready" != 1 ]; then
   cat "$state/manager.log" >&2
   exit 1
 fi
-sleep 0.5  # the manager's own copy of the probe, made after it read it
 
 VELMORA_TEST_CLIPBOARD_MANAGER=$manager "$@"

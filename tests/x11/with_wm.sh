@@ -41,11 +41,16 @@ pid=$!
 # The manager runs in a process group of its own, with the session bus some
 # of them start, and the next test starts only once all of it has gone.
 cleanup() {
+  local stopping=$SECONDS
   kill -- -"$pid" 2>/dev/null
   for _ in $(seq 100); do
     kill -0 -- -"$pid" 2>/dev/null || break
     sleep 0.1
   done
+  if kill -0 -- -"$pid" 2>/dev/null; then
+    echo "with_wm: $wm still ran $((SECONDS - stopping)) s after it was asked to stop:" \
+      "$(ps -o pid=,stat=,args= -g "$pid" | tr '\n' ';')" >&2
+  fi
   kill -KILL -- -"$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   # What a manager leaves on the root would tell the programs after it that one
@@ -73,7 +78,36 @@ if [ "$ready" != 1 ]; then
   cat "$state/wm.log" >&2
   exit 1
 fi
-# Managers without a marker go on setting up their screen for a moment.
-[ -z "$marker" ] && sleep 0.5
+# The manager is ready for the tests' windows once it frames one: a probe
+# window (x11-utils' xmessage) is shown until the manager has put it in a
+# frame of its own (its parent is no longer the root), then taken away again.
+probe_title=velmora-wm-probe-$$
+xmessage -title "$probe_title" -name "$probe_title" "$probe_title" >/dev/null 2>&1 &
+probe=$!
+probe_window() { xdotool search --name "^$probe_title\$" 2>/dev/null | head -n 1; }
+framed=0
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
+  window=$(probe_window)
+  if [ -n "$window" ]; then
+    tree=$(xwininfo -tree -id "$window" 2>/dev/null)
+    root=$(sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    if [ -n "$parent" ] && [ "$parent" != "$root" ]; then
+      framed=1
+      break
+    fi
+  fi
+  sleep 0.05
+done
+kill "$probe" 2>/dev/null
+wait "$probe" 2>/dev/null
+while [ "$SECONDS" -lt "$deadline" ] && [ -n "$(probe_window)" ]; do sleep 0.05; done
+if [ "$framed" != 1 ]; then
+  echo "$wm did not frame a window:" >&2
+  cat "$state/wm.log" >&2
+  exit 1
+fi
+echo "with_wm: $wm ready after $SECONDS s" >&2
 
 VELMORA_TEST_WM=$wm "$@"

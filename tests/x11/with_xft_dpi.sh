@@ -6,10 +6,17 @@
 # Usage: with_xft_dpi.sh DPI COMMAND...
 set -u
 dpi=$1; shift
-xprop -root -spy >/dev/null 2>&1 &
+spied=$(mktemp)
+xprop -root -spy >"$spied" 2>&1 &
 holder=$!
-trap 'kill $holder 2>/dev/null' EXIT
-sleep 0.2
+trap 'kill $holder 2>/dev/null; rm -f "$spied"' EXIT
+# Connected once it has printed the root's properties.
+deadline=$((SECONDS + 30))
+while [ ! -s "$spied" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$holder" 2>/dev/null; do sleep 0.02; done
+if [ ! -s "$spied" ]; then
+  echo "with_xft_dpi: the holding client never connected" >&2
+  exit 1
+fi
 printf 'Xft.dpi:\t%s\n' "$dpi" | xrdb -nocpp -merge -
 "$@"
 status=$?

@@ -33,3 +33,7 @@ QRect OuterFrame(QWidget* w);
 // and again at its first exposure. `placed` hears the frame's corner each
 // time one is chosen.
 void PlaceByFrame(QWidget* w, FrameCorner corner, std::function<void(QPoint)> placed = {});
+
+// Whether the window is still being placed: it has not been exposed yet, or
+// its frame is still followed for a moment after its first exposure.
+bool BeingPlaced(QWidget* w);

@@ -17,6 +17,9 @@ class QWindow;
 // does not answer in time, or the program does not run on X11.
 QMargins FrameBeforeMap(QWindow* window);
 
+// Whether a window manager runs on the window's screen (X11).
+bool WindowManagerRuns(QWindow* window);
+
 // The frame around a window that the window manager manages now: the extents
 // it names, else the frame window around the client in the window tree.
 QMargins CurrentFrame(QWindow* window);
