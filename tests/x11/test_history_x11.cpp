@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -31,8 +32,9 @@ struct HistoryX11 : MainFormFixture {
     for (TColor c : kHistory) form->History().Add(c, t++);
     form->StoresChanged();
     WidgetOf(form)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form)));
-    Settle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form), kWindowWaitMs));
+    ASSERT_TRUE(WaitPlaced(WidgetOf(form)));
+    ShownAsItIs(WidgetOf(form));
   }
   void TearDown() override {
     Xdotool({"mouseup", "1"});
@@ -47,28 +49,31 @@ struct HistoryX11 : MainFormFixture {
 };
 
 TEST_F(HistoryX11, TheSwatchesShowAClickSetsTheColourAndTheMenuOpensTheWindowBeside) {
-  const QImage shot = Screenshot();
+  const QImage shot = ScreenshotWhen([this](const QImage& s) {
+    for (int i = 0; i < 3; ++i)
+      if (PixelAt(s, SwatchOnScreen(i).X, SwatchOnScreen(i).Y) != kHistory[2 - i]) return false;
+    return true;
+  });
   for (int i = 0; i < 3; ++i) {
     const TPoint p = SwatchOnScreen(i);
     EXPECT_EQ(PixelAt(shot, p.X, p.Y), kHistory[2 - i]) << "swatch " << i << ", newest first";
   }
   const TPoint second = SwatchOnScreen(1);
   Xdotool({"mousemove", QString::number(second.X), QString::number(second.Y), "click", "1"});
-  Settle();
+  ASSERT_TRUE(InputHandled());
   EXPECT_EQ(Channels(), RGB(70, 130, 180));
   EXPECT_EQ(form->RecentStrip->ItemColor(0), RGB(60, 120, 180)) << "a click moves nothing";
 
   const TPoint third = SwatchOnScreen(2);
   Xdotool({"mousemove", QString::number(third.X), QString::number(third.Y), "click", "3"});
-  Settle();
-  ASSERT_TRUE(form->RecentMenu->Showing());
+  ASSERT_TRUE(WaitFor([this] { return form->RecentMenu->Showing(); })) << "the right click opens the menu";
   EXPECT_EQ(form->RecentStrip->MenuIndex(), 2);
   // The last item by the keys.
   Xdotool({"key", "--delay", "120", "Up", "Return"});
-  Settle(500);
-  ASSERT_NE(form->HistoryForm, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form->HistoryForm)));
-  Settle();
+  ASSERT_TRUE(WaitFor([this] { return form->HistoryForm && form->HistoryForm->Visible(); }))
+      << "the menu's last item opens the History and palettes window";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form->HistoryForm), kWindowWaitMs));
+  ASSERT_TRUE(WaitPlaced(WidgetOf(form->HistoryForm)));
   const QRect main = OuterFrame(WidgetOf(form)), history = OuterFrame(WidgetOf(form->HistoryForm));
   std::printf("placement: main window %d,%d %dx%d, history window %d,%d %dx%d\n", main.x(), main.y(), main.width(),
               main.height(), history.x(), history.y(), history.width(), history.height());
@@ -79,10 +84,9 @@ TEST_F(HistoryX11, TheSwatchesShowAClickSetsTheColourAndTheMenuOpensTheWindowBes
   ASSERT_EQ(form->HistoryForm->ColoursBox->Count(), 3);
   EXPECT_EQ(form->HistoryForm->ColoursBox->Items(0).Swatch, RGB(60, 120, 180));
   WidgetOf(form->HistoryForm)->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form->HistoryForm)));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form->HistoryForm), kWindowWaitMs));
   Xdotool({"key", "Escape"});
-  Settle();
-  EXPECT_FALSE(form->HistoryForm->Visible());
+  EXPECT_TRUE(WaitFor([this] { return !form->HistoryForm->Visible(); })) << "Escape closes it";
 }
 
 TEST_F(HistoryX11, ASwatchDraggedIntoAnotherProgramArrivesAsTextAndAsAColour) {
@@ -91,37 +95,49 @@ TEST_F(HistoryX11, ASwatchDraggedIntoAnotherProgramArrivesAsTextAndAsAColour) {
   target.start(VELMORA_DROP_TARGET, {QString::number(kTargetLeft), QString::number(kTargetTop)});
   ASSERT_TRUE(target.waitForStarted(5000));
   QByteArray out;
-  QElapsedTimer waited;
-  waited.start();
-  while (!out.contains("ready\n") && waited.elapsed() < 10000) {
-    QTest::qWait(20);
-    out += target.readAllStandardOutput();
-  }
-  ASSERT_TRUE(out.contains("ready\n")) << "the other program never showed its window";
-  Settle(500);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        out += target.readAllStandardOutput();
+        return out.contains("ready\n");
+      },
+      kWindowWaitMs))
+      << "the other program never showed its window";
 
-  // The whole drag is one run of xdotool in the background: while the drag
-  // lasts, this process runs the toolkit's drag loop, not the test.
+  // The press on the swatch and the move off it start the drag; from then on
+  // this process runs the toolkit's drag loop, not the test, and a timer in
+  // that loop stirs the pointer over the other window until the window has
+  // answered a position (it says "over"), then lets the button go.
   const TPoint from = SwatchOnScreen(0);
   const QString x = QString::number(from.X), y = QString::number(from.Y);
-  const QString tx = QString::number(kTargetLeft + 100), ty = QString::number(kTargetTop + 100);
-  QProcess drag;
-  drag.start("xdotool", {"mousemove", x, y, "sleep", "0.3", "mousedown", "1", "sleep", "0.3",
-                         "mousemove", x, QString::number(from.Y + 20), "sleep", "0.3",
-                         "mousemove", QString::number(kTargetLeft + 90), QString::number(kTargetTop + 90), "sleep", "0.3",
-                         "mousemove", tx, ty, "sleep", "0.5", "mouseup", "1"});
-  ASSERT_TRUE(drag.waitForStarted(5000));
-  waited.restart();
-  while (target.state() != QProcess::NotRunning && waited.elapsed() < 20000) {
-    QTest::qWait(20);
+  const int tx = kTargetLeft + 100, ty = kTargetTop + 100;
+  bool released = false;
+  int stirs = 0;
+  const QDeadlineTimer deadline(kWindowWaitMs);
+  QTimer drag;
+  QObject::connect(&drag, &QTimer::timeout, [&] {
     out += target.readAllStandardOutput();
-  }
+    if (released) return;
+    if (out.contains("over\n") || deadline.hasExpired()) {
+      released = true;
+      RunTool("xdotool", {"mouseup", "1"});
+      return;
+    }
+    ++stirs;
+    RunTool("xdotool", {"mousemove", QString::number(tx + stirs % 2), QString::number(ty)});
+  });
+  drag.start(20);
+  Xdotool({"mousemove", x, y, "mousedown", "1", "mousemove", x, QString::number(from.Y + 20), "mousemove",
+           QString::number(tx - 10), QString::number(ty - 10)});
+  EXPECT_TRUE(WaitFor([&] { return target.state() == QProcess::NotRunning; }, kWindowWaitMs))
+      << "the other program never had the drop";
+  drag.stop();
+  if (!released) RunTool("xdotool", {"mouseup", "1"});
+  EXPECT_TRUE(out.contains("over\n")) << "the other window never answered the drag";
   out += target.readAllStandardOutput();
   if (target.state() != QProcess::NotRunning) {
     target.kill();
     target.waitForFinished(5000);
   }
-  while (drag.state() != QProcess::NotRunning) QTest::qWait(20);
   const std::string received = out.toStdString();
   std::printf("drop received:\n%s", received.c_str());
   // The text, and the colour: offered as application/x-color, which the

@@ -240,7 +240,7 @@ TEST_F(FocusWalk, TheRecentColoursAndTheHistoryWindowShowTheirFocus) {
   std::int64_t t = 1;
   for (TColor c : {RGB(255, 140, 0), RGB(70, 130, 180), RGB(242, 242, 242), RGB(60, 120, 180)}) f.History().Add(c, t++);
   f.StoresChanged();
-  Settle();
+  ASSERT_TRUE(InputHandled());
   ASSERT_TRUE(f.RecentStrip->Visible());
   Worst worst;
   ASSERT_TRUE(f.Image1->Focused());
@@ -252,11 +252,13 @@ TEST_F(FocusWalk, TheRecentColoursAndTheHistoryWindowShowTheirFocus) {
   // The arrows take the mark from swatch to swatch, the window's own grey one too.
   const double scale = f.ScaleFactor();
   f.RecentStrip->SetFocus();
-  Settle(100);
+  ASSERT_TRUE(f.RecentStrip->Focused());
   for (int i = 1; i < 4; ++i) {
+    ShownAsItIs(WidgetOf(&f));
     const QImage before = Screenshot();
     Keys({"Right"});
     ASSERT_EQ(f.RecentStrip->ItemIndex(), i);
+    ShownAsItIs(WidgetOf(&f));
     const TRect r = SwatchRect(i);
     const QRect ring = OnScreen(f.RecentStrip, QRect(r.Left - 2, r.Top - 2, kSwatchSide + 4, kSwatchSide + 4));
     const FocusMark m = MarkBetween(before, Screenshot(), ring, scale / 1.5);
@@ -270,14 +272,13 @@ TEST_F(FocusWalk, TheRecentColoursAndTheHistoryWindowShowTheirFocus) {
   THistoryForm& h = *f.HistoryForm;
   ASSERT_NO_FATAL_FAILURE(ActivateMain(&h));
   h.ListsBox->SetFocus();
-  Settle(100);
+  ASSERT_TRUE(h.ListsBox->Focused());
   WalkFocus("history window",
             {h.ListsBox, h.NewButton, h.ImportButton, h.ExportButton, h.ClearButton, h.ColoursBox, h.UseButton,
              h.CopyButton, h.RemoveButton, h.CloseButton},
             worst);
   Keys({"Escape"});
-  Settle(100);
-  EXPECT_FALSE(h.Visible()) << "Escape closes the History and palettes window";
+  EXPECT_TRUE(WaitFor([&h] { return !h.Visible(); })) << "Escape closes the History and palettes window";
   std::printf("focus: %s palette, scale %g, recent colours and history window: the weakest mark %.2f:1 (%s)\n",
               PaletteName().c_str(), scale, worst.value, worst.where.c_str());
   std::fflush(stdout);
@@ -407,7 +408,7 @@ TEST_F(TextContrast, TheHistoryWindowReadsOnThisPalette) {
   THistoryForm& h = *f.HistoryForm;
   ASSERT_NO_FATAL_FAILURE(ActivateMain(&h));
   h.ColoursBox->SetFocus();
-  Settle();
+  ASSERT_TRUE(h.ColoursBox->Focused());
   Worst worst;
   // A row's text, right of its swatch: the chosen row on the selection's
   // colour, the others on the list's own.

@@ -1,13 +1,16 @@
 // Another program's window that takes one drop, for the drag out of the
-// program: it prints "ready" once it shows, then, for the drop, each format
-// offered and its bytes in hexadecimal, one a line, and the colour the
-// toolkit reads from them ("colour #3c78b4"), and ends.
+// program: it prints "ready" once it is on the screen (its first paint),
+// "over" once a drag over it has been answered (a second position comes only
+// after the dragging program has its answer to the first), then, for the
+// drop, each format offered and its bytes in hexadecimal, one a line, and the
+// colour the toolkit reads from them ("colour #3c78b4"), and ends.
 //   velmora-test-droptarget LEFT TOP
 #include <QApplication>
 #include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QWidget>
 #include <cstdio>
 
@@ -16,7 +19,10 @@ namespace {
 class DropWindow : public QWidget {
  protected:
   void dragEnterEvent(QDragEnterEvent* e) override { e->acceptProposedAction(); }
-  void dragMoveEvent(QDragMoveEvent* e) override { e->acceptProposedAction(); }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    e->acceptProposedAction();
+    if (++moves_ == 2) Say("over");
+  }
   void dropEvent(QDropEvent* e) override {
     e->acceptProposedAction();
     for (const QString& format : e->mimeData()->formats())
@@ -26,10 +32,18 @@ class DropWindow : public QWidget {
     std::fflush(stdout);
     QApplication::exit(0);
   }
-  void showEvent(QShowEvent*) override {
-    std::printf("ready\n");
+  void paintEvent(QPaintEvent*) override {
+    if (!painted_) Say("ready");
+    painted_ = true;
+  }
+
+ private:
+  static void Say(const char* what) {
+    std::printf("%s\n", what);
     std::fflush(stdout);
   }
+  bool painted_ = false;
+  int moves_ = 0;
 };
 
 }  // namespace
