@@ -149,15 +149,15 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (arg == "--history") { modes[kHistory] = true; continue; }
     if (arg == "--contrast") {
       if (i + 2 >= argc) return Mistake("option '--contrast' needs two colours");
-      TColor colours[2];
-      for (TColor& colour : colours) {
+      TColor colors[2];
+      for (TColor& color : colors) {
         const std::string_view text = argv[++i];
         int r, g, b;
         std::string problem;
         if (!ParseColor(text, r, g, b, problem)) return Mistake("cannot read the colour " + Quoted(text) + ": " + problem);
-        colour = RGB(r, g, b);
+        color = RGB(r, g, b);
       }
-      c.ContrastA = colours[0], c.ContrastB = colours[1];
+      c.ContrastA = colors[0], c.ContrastB = colors[1];
       modes[kContrast] = true;
       continue;
     }
@@ -218,7 +218,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (!missing.empty()) return Mistake(missing);
       if (value != "display" && value != "srgb")
         return Mistake("--colour-space takes display or srgb, not " + Quoted(value));
-      c.ColourSpace = value == "display" ? TColourSpace::Display : TColourSpace::Srgb;
+      c.ColorSpace = value == "display" ? TColorSpace::Display : TColorSpace::Srgb;
       pickOnly("--colour-space");
       continue;
     }

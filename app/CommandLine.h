@@ -23,7 +23,7 @@ struct TCommandLine {
   int Average = 1;
   bool Copy = false;
   bool Magnifier = true;
-  TColourSpace ColourSpace = TColourSpace::Srgb;  // on a display with a colour profile
+  TColorSpace ColorSpace = TColorSpace::Srgb;  // on a display with a colour profile
   bool History = true;                            // the pick joins the history (--no-history: not)
   // acExport: the palette's name, or "history"; and the file format.
   std::string ExportName;

@@ -16,11 +16,11 @@ TEyedropper::TEyedropper(TForm* Owner, TImage* Picture, TTimer* Timer)
     ScreenColorPicker1->OnAim = [this](TObject*, TColor c) {
       // Each colour aimed at over the screen's image goes in at once, as a drag's ticks do.
       aimWrote_ = true;
-      if (OnColour) OnColour(c);
+      if (OnColor) OnColor(c);
     };
     ScreenColorPicker1->OnPick = [this](TObject*, const TScreenPickOutcome& o) {
       // Called off: the colour the window had at the press comes back.
-      if (o.Result == TScreenPickResult::spCancelled && aimWrote_ && OnColour) OnColour(colourBeforeAim_);
+      if (o.Result == TScreenPickResult::spCancelled && aimWrote_ && OnColor) OnColor(colorBeforeAim_);
       aimWrote_ = false;
       Finish(o, OnPicked);
     };
@@ -51,8 +51,8 @@ void TEyedropper::CreatePickMenu() {
   MagnifierItem->SetAutoCheck(true);
   MagnifierItem->SetChecked(true);
   add(u"-");
-  AddColourSpaceItems(this, PickMenu, 2, DisplayValuesItem, SrgbItem,
-                      [this](TColourSpace s) { Magnifier1->SetColourSpace(s); });
+  AddColorSpaceItems(this, PickMenu, 2, DisplayValuesItem, SrgbItem,
+                      [this](TColorSpace s) { Magnifier1->SetColorSpace(s); });
   add(u"-");
   add(u"Check contrast...")->OnClick = [this](TObject*) {
     if (OnContrastWanted) OnContrastWanted();
@@ -95,9 +95,9 @@ void TEyedropper::Tick() {
   const DWORD sample = Magnifier1->Sample(ScreenDC, pos.X, pos.Y, SampleSize());
   if (picture_->Visible()) return;  // a tick after the drag ended
   // An unreadable pixel (CLR_INVALID) names system colour 255, which is black.
-  dragColour_ = ColorToRGB(static_cast<TColor>(sample));
+  dragColor_ = ColorToRGB(static_cast<TColor>(sample));
   dragSampled_ = true;
-  if (OnColour) OnColour(dragColour_);
+  if (OnColor) OnColor(dragColor_);
 }
 
 void TEyedropper::EndDrag() {
@@ -106,7 +106,7 @@ void TEyedropper::EndDrag() {
   picture_->Show();
   Magnifier1->Hide();
   // The drag's last reading is what the user let go on.
-  if (dragSampled_ && OnPicked) OnPicked(dragColour_);
+  if (dragSampled_ && OnPicked) OnPicked(dragColor_);
   dragSampled_ = false;
 }
 
@@ -137,7 +137,7 @@ void TEyedropper::AimFromKeyboard() {
 }
 
 void TEyedropper::AimOverStillImage() {
-  colourBeforeAim_ = OnCurrentColour ? OnCurrentColour() : clBlack;
+  colorBeforeAim_ = OnCurrentColor ? OnCurrentColor() : clBlack;
   aimWrote_ = false;
   ScreenColorPicker1->SetOptions(Options());
   ScreenColorPicker1->Execute(window_);

@@ -23,11 +23,11 @@ class TEyedropper : public TComponent {
   TEyedropper(TForm* Owner, TImage* Picture, TTimer* Timer);
 
   // The colour the window shows now (what a called-off aim puts back).
-  std::function<TColor()> OnCurrentColour;
+  std::function<TColor()> OnCurrentColor;
   // The window's colour follows the eyedropper: each tick of a drag, each
   // move of the aim over a still image, the colour put back when it is
   // called off.
-  std::function<void(TColor)> OnColour;
+  std::function<void(TColor)> OnColor;
   // A pick has settled on a colour: the end of a drag that sampled, Enter or
   // a click of the keyboard's aim or of the still image's.
   std::function<void(TColor)> OnPicked;
@@ -89,8 +89,8 @@ class TEyedropper : public TComponent {
   TImage* picture_;
   TTimer* timer_;
   bool dragSampled_ = false;          // a tick of this drag read the screen
-  TColor dragColour_ = clBlack;       // what it read last
-  TColor colourBeforeAim_ = clBlack;  // what a called-off aim over the screen's image puts back
+  TColor dragColor_ = clBlack;       // what it read last
+  TColor colorBeforeAim_ = clBlack;  // what a called-off aim over the screen's image puts back
   bool aimWrote_ = false;             // the aim has written a colour since the press
   bool portalMissingShown_ = false;   // the message that the portal is missing, once per run
   bool pickFailureShown_ = false;     // the message that no way on this session picked, once per run

@@ -6,13 +6,13 @@ String MagnifierText(int R, int G, int B, bool OutOfGamut) {
   return ColorFormText(TColorForm::Html, R, G, B) + (OutOfGamut ? u" !" : u"");
 }
 
-TScreenPickOptions EyedropperOptions(int Average, bool Magnifier, TColourSpace Space) {
+TScreenPickOptions EyedropperOptions(int Average, bool Magnifier, TColorSpace Space) {
   TScreenPickOptions o;
   o.Average = Average;
   o.Magnifier = Magnifier;
   o.MagnifierText = MagnifierText;
   o.Cursor = kEyedropperCursor;
-  o.ColourSpace = Space;
+  o.ColorSpace = Space;
   return o;
 }
 
@@ -28,8 +28,8 @@ String SrgbItemCaption(TDisplayProfileState State) {
   return u"sRGB";
 }
 
-void AddColourSpaceItems(TComponent* Owner, TPopupMenu* Menu, int Group, TMenuItem*& Display, TMenuItem*& Srgb,
-                         std::function<void(TColourSpace)> Chosen) {
+void AddColorSpaceItems(TComponent* Owner, TPopupMenu* Menu, int Group, TMenuItem*& Display, TMenuItem*& Srgb,
+                         std::function<void(TColorSpace)> Chosen) {
   Display = new TMenuItem(Owner);
   Display->SetCaption(u"Display values");
   Srgb = new TMenuItem(Owner);
@@ -38,7 +38,7 @@ void AddColourSpaceItems(TComponent* Owner, TPopupMenu* Menu, int Group, TMenuIt
     item->SetGroupIndex(Group);
     item->SetAutoCheck(true);
     Menu->Add(item);
-    const TColourSpace space = item == Display ? TColourSpace::Display : TColourSpace::Srgb;
+    const TColorSpace space = item == Display ? TColorSpace::Display : TColorSpace::Srgb;
     item->OnClick = [Chosen, space](TObject*) {
       if (Chosen) Chosen(space);
     };

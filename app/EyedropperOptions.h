@@ -16,7 +16,7 @@
 String MagnifierText(int R, int G, int B, bool OutOfGamut);
 
 // A pick's options with the program's cursor and magnifier text.
-TScreenPickOptions EyedropperOptions(int Average, bool Magnifier, TColourSpace Space = TColourSpace::Srgb);
+TScreenPickOptions EyedropperOptions(int Average, bool Magnifier, TColorSpace Space = TColorSpace::Srgb);
 
 // The caption of the eyedropper menu's "sRGB": plain where the display's
 // profile converts, else greyed with the reason there is nothing to convert.
@@ -26,5 +26,5 @@ String SrgbItemCaption(TDisplayProfileState State);
 // two radio items of group Group added to Menu, sRGB checked; choosing one
 // hands its colour space to Chosen. As the menu opens, "sRGB" is greyed
 // with its reason while nothing on the display converts.
-void AddColourSpaceItems(TComponent* Owner, TPopupMenu* Menu, int Group, TMenuItem*& Display, TMenuItem*& Srgb,
-                         std::function<void(TColourSpace)> Chosen);
+void AddColorSpaceItems(TComponent* Owner, TPopupMenu* Menu, int Group, TMenuItem*& Display, TMenuItem*& Srgb,
+                         std::function<void(TColorSpace)> Chosen);

@@ -117,7 +117,7 @@ void Swatch(TForm* f, TComponent* c) {
   SetAccessibleSwatch(p, u"Current colour", SwatchText);
 }
 
-void RecentColours(TForm* f, TComponent* c) {
+void RecentColors(TForm* f, TComponent* c) {
   auto* strip = static_cast<TColorStrip*>(c);
   TMainForm* m = M(f);
   strip->SetItemWord(u"Recent colour");
@@ -185,7 +185,7 @@ const TLayoutRow kRows[] = {
      nullptr},
     // Twelve swatches in the middle between the check box (ending at 121) and the link (from 361).
     {LAYOUT_FIELD(TColorStrip, RecentStrip), "ConPanel", 132, 6, StripWidthFor(12), StripHeight(), u"Recent colours",
-     nullptr, kNoColor, 0, 1, RecentColours},
+     nullptr, kNoColor, 0, 1, RecentColors},
     {LAYOUT_FIELD(TButton, ColorBtn2), nullptr, 8, 96, 64, 38, u"Color Dialog 2", &kTahoma, kNoColor, 0, 2,
      ClickTo<&TMainForm::ColorBtn2Click>},
     {LAYOUT_FIELD(TMCColorDialog, MCColorDialog1), nullptr, 0, 0, 0, 0, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},

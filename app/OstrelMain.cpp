@@ -72,8 +72,8 @@ void TMainForm::FormCreate(TObject*) {
 // Every colour the eyedropper finds comes in the one way, through the channels.
 void TMainForm::CreateEyedropper() {
   Eyedropper = new TEyedropper(this, Image1, Timer1);
-  Eyedropper->OnCurrentColour = [this] { return ColorPanel->Color(); };
-  Eyedropper->OnColour = [this](TColor c) { WriteChannels(c); };
+  Eyedropper->OnCurrentColor = [this] { return ColorPanel->Color(); };
+  Eyedropper->OnColor = [this](TColor c) { WriteChannels(c); };
   Eyedropper->OnPicked = [this](TColor c) {
     WriteChannels(c);
     Remember(c);
@@ -109,9 +109,9 @@ void TMainForm::CreateRecentMenu() {
     return item;
   };
   // The colour the menu was opened for, whatever the strip shows by the time an item is chosen.
-  const auto chosen = [this] { return recentMenuColour_; };
+  const auto chosen = [this] { return recentMenuColor_; };
   RecentCopyAsItem = add(u"Copy as");
-  FillCopyAsItems(RecentCopyAsItem, [this, chosen](TColorForm f) { CopyColour(RecentStrip, chosen(), f); });
+  FillCopyAsItems(RecentCopyAsItem, [this, chosen](TColorForm f) { CopyColor(RecentStrip, chosen(), f); });
   RecentAddToPaletteItem = add(u"Add to palette");
   RecentRemoveItem = add(u"Remove");
   RecentRemoveItem->OnClick = [this, chosen](TObject*) {
@@ -124,7 +124,7 @@ void TMainForm::CreateRecentMenu() {
   // The palettes as they are now, each time the menu opens.
   RecentMenu->OnPopup = [this, chosen](TObject*) {
     const int i = RecentStrip->MenuIndex();
-    if (i >= 0 && i < RecentStrip->ShownCount()) recentMenuColour_ = RecentStrip->ItemColor(i);
+    if (i >= 0 && i < RecentStrip->ShownCount()) recentMenuColor_ = RecentStrip->ItemColor(i);
     FillAddToPaletteItems(RecentAddToPaletteItem, Palettes(), [this, chosen](const std::string& name) {
       if (!AddColorToPalette(Palettes(), name, chosen()).empty()) StoresChanged();
     });
@@ -155,7 +155,7 @@ void TMainForm::TrackChange(TObject* Sender) {
   DelphiOutEdit->SetText(ColorFormText(TColorForm::Delphi, r, g, b));
   DecOutEdit->SetText(ColorFormText(TColorForm::Integer, r, g, b));
   ColorPanel->SetColor(value);
-  if (ContrastForm) ContrastForm->SetColour(value);
+  if (ContrastForm) ContrastForm->SetTextColor(value);
 }
 
 void TMainForm::ColEditChange(TObject* Sender) {
@@ -205,10 +205,10 @@ void TMainForm::Image1KeyDown(TObject*, Word& Key, TShiftState Shift) { Eyedropp
 void TMainForm::ContrastItemClick(TObject*) {
   if (!ContrastForm) {
     ContrastForm = new TContrastForm(this);
-    ContrastForm->OnColourWanted = [this](TColor c) { WriteChannels(c); };
+    ContrastForm->OnTextColorWanted = [this](TColor c) { WriteChannels(c); };
     ContrastForm->OnPickAgainst = [this](TObject* s) { ContrastPickAgainst(s); };
   }
-  ContrastForm->SetColour(ColorPanel->Color());
+  ContrastForm->SetTextColor(ColorPanel->Color());
   ContrastForm->Show();
 }
 
@@ -237,10 +237,10 @@ void TMainForm::StoresChanged() {
 }
 
 void TMainForm::ShowRecent() {
-  std::vector<TColor> colours;
-  for (const THistoryEntry& e : History().Entries()) colours.push_back(e.Color);
-  RecentStrip->SetColors(colours);
-  RecentStrip->SetVisible(!colours.empty());
+  std::vector<TColor> colors;
+  for (const THistoryEntry& e : History().Entries()) colors.push_back(e.Color);
+  RecentStrip->SetColors(colors);
+  RecentStrip->SetVisible(!colors.empty());
 }
 
 // Said in a box that does not wait, so a pick or a copy goes on; once a run
@@ -263,9 +263,9 @@ void TMainForm::RecentStripPick(TObject*) {
 void TMainForm::HistoryItemClick(TObject*) {
   if (!HistoryForm) {
     HistoryForm = new THistoryForm(this, History(), Palettes());
-    HistoryForm->OnCurrentColour = [this] { return CurrentColour(); };
-    HistoryForm->OnColourChosen = [this](TColor c) { WriteChannels(c); };
-    HistoryForm->OnCopyWanted = [this](TColor c, TColorForm f) { CopyColour(HistoryForm, c, f); };
+    HistoryForm->OnCurrentColor = [this] { return CurrentColor(); };
+    HistoryForm->OnColorChosen = [this](TColor c) { WriteChannels(c); };
+    HistoryForm->OnCopyWanted = [this](TColor c, TColorForm f) { CopyColor(HistoryForm, c, f); };
     HistoryForm->OnStoresChanged = [this](TObject*) {
       ShowRecent();
       TellStoreProblems();
@@ -293,24 +293,24 @@ void TMainForm::ColorPickBtnClick(TObject* Sender) {
     case 5: text = EditR->Text() + u"," + EditG->Text() + u"," + EditB->Text(); break;
     default: break;
   }
-  CopyText(Sender, text, CurrentColour());
+  CopyText(Sender, text, CurrentColor());
 }
 
 void TMainForm::CopyAsClick(TObject* Sender) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item) return;
-  CopyColour(Sender, ColorPanel->Color(), static_cast<TColorForm>(item->Tag()));
+  CopyColor(Sender, ColorPanel->Color(), static_cast<TColorForm>(item->Tag()));
 }
 
-void TMainForm::CopyColour(TObject* Sender, TColor Colour, TColorForm Form) {
-  const auto c = static_cast<DWORD>(Colour);
-  CopyText(Sender, ColorFormText(Form, GetRValue(c), GetGValue(c), GetBValue(c)), Colour);
+void TMainForm::CopyColor(TObject* Sender, TColor Color, TColorForm Form) {
+  const auto c = static_cast<DWORD>(Color);
+  CopyText(Sender, ColorFormText(Form, GetRValue(c), GetGValue(c), GetBValue(c)), Color);
 }
 
-TColor TMainForm::CurrentColour() const { return RGB(TrackR->Position(), TrackG->Position(), TrackB->Position()); }
+TColor TMainForm::CurrentColor() const { return RGB(TrackR->Position(), TrackG->Position(), TrackB->Position()); }
 
 // A copy that reached the clipboard joins the history before the window may close.
-void TMainForm::CopyText(TObject* Sender, const String& text, TColor Colour) {
+void TMainForm::CopyText(TObject* Sender, const String& text, TColor Color) {
   try {
     Clipboard()->Open();
     try {
@@ -320,7 +320,7 @@ void TMainForm::CopyText(TObject* Sender, const String& text, TColor Colour) {
       throw;
     }
     Clipboard()->Close();
-    Remember(Colour);
+    Remember(Color);
   } catch (const std::exception&) {
     ClipboardErrorHandler(Sender);
   }
@@ -366,13 +366,13 @@ void TMainForm::ColorPanelClick(TObject*) {
 void TMainForm::ColorBtn1Click(TObject*) {
   if (!ColorDialog1->Execute()) return;
   WriteChannels(ColorDialog1->Color());
-  Remember(CurrentColour());
+  Remember(CurrentColor());
 }
 
 void TMainForm::ColorBtn2Click(TObject*) {
   if (!MCColorDialog1->Execute()) return;
   WriteChannels(MCColorDialog1->Color());
-  Remember(CurrentColour());
+  Remember(CurrentColor());
 }
 
 // ---- secondary windows --------------------------------------------------------------

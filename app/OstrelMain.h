@@ -125,7 +125,7 @@ class TMainForm : public TForm {
   // The history or a palette has changed: the strip and the history window
   // show it, and a problem with the files not told before in this run is.
   void StoresChanged();
-  TColor CurrentColour() const;
+  TColor CurrentColor() const;
 
   // Draws gradient bar 1 (red), 2 (green) or 3 (blue); any other number draws nothing.
   void DrawGrad(int BoxNum);
@@ -140,8 +140,8 @@ class TMainForm : public TForm {
   void CreateRecentMenu();
   // Puts the text of Colour on the clipboard (an error box when it cannot),
   // remembers Colour, then closes the window when "Close on selection" is checked.
-  void CopyText(TObject* Sender, const String& Text, TColor Colour);
-  void CopyColour(TObject* Sender, TColor Colour, TColorForm Form);
+  void CopyText(TObject* Sender, const String& Text, TColor Color);
+  void CopyColor(TObject* Sender, TColor Color, TColorForm Form);
   // The strip shows the history's newest colours, and only while it has some.
   void ShowRecent();
   // A problem with the history's or the palettes' files, said once a run.
@@ -150,7 +150,7 @@ class TMainForm : public TForm {
   THistoryStore* history_;
   TPaletteStore* palettes_;
   bool historyProblemTold_ = false, palettesProblemTold_ = false;
-  TColor recentMenuColour_ = clBlack;  // what the recent colours' menu was opened for
+  TColor recentMenuColor_ = clBlack;  // what the recent colours' menu was opened for
 };
 
 extern TMainForm* MainForm;

@@ -37,7 +37,7 @@ TScreenPickOutcome PickOnWaylandSession(const TScreenPickOptions& Options) {
 int RunPick(const TCommandLine& Options, TX11PickGrab* Grab) {
   // Only a copy made by the pick is handed on at exit.
   Application->SetKeepClipboardOnExit(Options.Copy);
-  const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier, Options.ColourSpace);
+  const TScreenPickOptions o = EyedropperOptions(Options.Average, Options.Magnifier, Options.ColorSpace);
   // The start takes no grab on a Wayland session; one handed over there
   // anyway is given back.
   if (WaylandSession()) DropGrab(std::exchange(Grab, nullptr));

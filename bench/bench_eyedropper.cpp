@@ -19,11 +19,11 @@ constexpr const char* kProfile = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
 void BM_RawPixelRead(benchmark::State& state) { RawRootRead(state, 1, 1); }
 BENCHMARK(BM_RawPixelRead);
 
-void BM_TickColourUnchanged(benchmark::State& state) {
+void BM_TickColorUnchanged(benchmark::State& state) {
   form->Timer1Timer(form->Timer1);  // the channels take the pixel's colour once
   for (auto _ : state) form->Timer1Timer(form->Timer1);
 }
-BENCHMARK(BM_TickColourUnchanged);
+BENCHMARK(BM_TickColorUnchanged);
 
 // A screen that alternates between two colours differing in every channel.
 struct Alternating : IScreenReader {
@@ -73,7 +73,7 @@ struct NeverTheSame : IScreenReader {
     real->Block(x, y, w, h, out);
     for (int i = 0; i < w * h; ++i) out[i] = Fresh(out[i]);
   }
-  IColourConversion* ColourConversion(int x, int y) override { return real->ColourConversion(x, y); }
+  IColorConversion* ColorConversion(int x, int y) override { return real->ColorConversion(x, y); }
 };
 
 void Tick(benchmark::State& state, int sampleSize, bool profiled, bool fresh) {
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
           const double median = times[name + "_median"];
           return median > 0 ? median : times[name];
         };
-        const double raw = t("BM_RawPixelRead"), unchanged = t("BM_TickColourUnchanged");
+        const double raw = t("BM_RawPixelRead"), unchanged = t("BM_TickColorUnchanged");
         if (raw > 0)
           std::printf("tick, colour unchanged: %.1f us; raw pixel read: %.1f us; ratio %.2f (budget 2)\n"
                       "tick, all three channels change: %.1f us\n",

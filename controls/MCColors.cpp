@@ -370,9 +370,9 @@ void TMCColorPanel::CMHintShow(TMessage& Message) {
 
 // The hint's lines; a screen reader reads them as one name.
 String TMCColorPanel::CellText(PCell Cell, const String& Between) const {
-  const TColor colour = GetCellColor(Cell);
+  const TColor color = GetCellColor(Cell);
   const String named = Cell->ck == ckPredefined ? u"Name: " + Cell->Name + Between : String();
-  return named + u"RGB " + RgbTupleText(colour) + Between + u"HTML: #" + ColorToHex(colour);
+  return named + u"RGB " + RgbTupleText(color) + Between + u"HTML: #" + ColorToHex(color);
 }
 
 String TMCColorPanel::AccessibleItemsName() const { return u"Colours"; }

@@ -20,7 +20,7 @@ void Swatch(TForm* f, TComponent* c) {
   p->SetBevelOuter(TBevelCut::bvLowered);
   // The two colours are read out by name as they change; the sample panel is
   // read through its two texts.
-  if (p == F(f)->ColourSwatch) SetAccessibleSwatch(p, u"Colour", SwatchText);
+  if (p == F(f)->TextColorSwatch) SetAccessibleSwatch(p, u"Colour", SwatchText);
   if (p == F(f)->AgainstSwatch) SetAccessibleSwatch(p, u"Against", SwatchText);
 }
 
@@ -57,9 +57,9 @@ void WordWrap(TForm*, TComponent* c) { static_cast<TLabel*>(c)->SetWordWrap(true
 using Form = TContrastForm;
 
 const TLayoutRow kRows[] = {
-    {LAYOUT_FIELD(TLabel, ColourLabel), nullptr, 8, 12, 52, 13, u"Colour:", nullptr, kNoColor, 0, kNoTab, nullptr},
-    {LAYOUT_FIELD(TPanel, ColourSwatch), nullptr, 64, 8, 24, 21, nullptr, nullptr, kNoColor, 0, kNoTab, Swatch},
-    {LAYOUT_FIELD(TLabel, ColourText), nullptr, 96, 12, 220, 13, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TLabel, TextColorLabel), nullptr, 8, 12, 52, 13, u"Colour:", nullptr, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TPanel, TextColorSwatch), nullptr, 64, 8, 24, 21, nullptr, nullptr, kNoColor, 0, kNoTab, Swatch},
+    {LAYOUT_FIELD(TLabel, TextColorValue), nullptr, 96, 12, 220, 13, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
     {LAYOUT_FIELD(TLabel, AgainstLabel), nullptr, 8, 41, 52, 13, u"Against:", nullptr, kNoColor, 0, kNoTab, nullptr},
     {LAYOUT_FIELD(TPanel, AgainstSwatch), nullptr, 64, 37, 24, 21, nullptr, nullptr, kNoColor, 0, kNoTab, Swatch},
     {LAYOUT_FIELD(TEdit, AgainstEdit), nullptr, 96, 37, 128, 21, nullptr, nullptr, kNoColor, 0, 0, AgainstEdit},
@@ -106,8 +106,8 @@ TContrastForm::TContrastForm(TComponent* AOwner) : TForm(AOwner) {
   SetAgainst(clWhite);
 }
 
-void TContrastForm::SetColour(TColor Colour) {
-  colour_ = static_cast<TColor>(static_cast<DWORD>(Colour) & 0xFFFFFF);
+void TContrastForm::SetTextColor(TColor Color) {
+  textColor_ = static_cast<TColor>(static_cast<DWORD>(Color) & 0xFFFFFF);
   UpdateView();
 }
 
@@ -139,17 +139,17 @@ void TContrastForm::AgainstEditChange(TObject*) {
 }
 
 void TContrastForm::SwapButtonClick(TObject*) {
-  const TColor was = colour_;
-  colour_ = against_;
+  const TColor was = textColor_;
+  textColor_ = against_;
   SetAgainst(was);
-  if (OnColourWanted) OnColourWanted(colour_);
+  if (OnTextColorWanted) OnTextColorWanted(textColor_);
 }
 
 void TContrastForm::UpdateView() {
-  const auto c = static_cast<DWORD>(colour_);
-  ColourSwatch->SetColor(colour_);
+  const auto c = static_cast<DWORD>(textColor_);
+  TextColorSwatch->SetColor(textColor_);
   AgainstSwatch->SetColor(against_);
-  ColourText->SetCaption(HtmlText(GetRValue(c), GetGValue(c), GetBValue(c)) + u"   " +
+  TextColorValue->SetCaption(HtmlText(GetRValue(c), GetGValue(c), GetBValue(c)) + u"   " +
                          [&] {
                            const std::string n = ColorNameText(GetRValue(c), GetGValue(c), GetBValue(c));
                            std::u16string u;
@@ -158,12 +158,12 @@ void TContrastForm::UpdateView() {
                            else u = Ascii(n);
                            return u;
                          }());
-  const double ratio = ContrastRatio(colour_, against_);
+  const double ratio = ContrastRatio(textColor_, against_);
   RatioText->SetCaption(Ascii(ContrastRatioText(ratio)));
   TLabel* verdicts[] = {Verdict1, Verdict2, Verdict3, Verdict4, Verdict5};
   for (size_t i = 0; i < kWcagChecks.size(); ++i)
     verdicts[i]->SetCaption(MeetsWcag(ratio, kWcagChecks[i].Check) ? u"Pass" : u"Fail");
   SamplePanel->SetColor(against_);
-  SampleNormal->Font()->SetColor(colour_);
-  SampleLarge->Font()->SetColor(colour_);
+  SampleNormal->Font()->SetColor(textColor_);
+  SampleLarge->Font()->SetColor(textColor_);
 }

@@ -16,21 +16,21 @@ class TContrastForm : public TForm {
   explicit TContrastForm(TComponent* AOwner);
 
   // The colour checked, the text's colour: the main window's.
-  void SetColour(TColor Colour);
-  TColor Colour() const { return colour_; }
+  void SetTextColor(TColor Color);
+  TColor TextColor() const { return textColor_; }
   // The colour it is checked against, the background's.
   void SetAgainst(TColor Against);
   TColor Against() const { return against_; }
 
   // The window wants the main window's colour changed (a swap).
-  std::function<void(TColor Colour)> OnColourWanted;
+  std::function<void(TColor Color)> OnTextColorWanted;
   // The user asked to pick the second colour from the screen; the answer
   // comes back through SetAgainst.
   TNotifyEvent OnPickAgainst;
 
-  TLabel* ColourLabel = nullptr;
-  TPanel* ColourSwatch = nullptr;
-  TLabel* ColourText = nullptr;
+  TLabel* TextColorLabel = nullptr;
+  TPanel* TextColorSwatch = nullptr;
+  TLabel* TextColorValue = nullptr;
   TLabel* AgainstLabel = nullptr;
   TEdit* AgainstEdit = nullptr;
   TPanel* AgainstSwatch = nullptr;
@@ -61,7 +61,7 @@ class TContrastForm : public TForm {
 
  private:
   void UpdateView();  // every text and colour from the two colours
-  TColor colour_ = clBlack;
+  TColor textColor_ = clBlack;
   TColor against_ = clWhite;
   bool writing_ = false;  // the edit's text is being set from a colour, not typed
 };

@@ -30,15 +30,15 @@ void Lists(TForm* f, TComponent* c) {
   box->OnKeyDown = [form](TObject* s, Word& k, TShiftState sh) { form->ListsBoxKeyDown(s, k, sh); };
 }
 
-void Colours(TForm* f, TComponent* c) {
+void Colors(TForm* f, TComponent* c) {
   THistoryForm* form = F(f);
   auto* box = static_cast<TListBox*>(c);
-  box->OnClick = [form](TObject* s) { form->ColoursBoxClick(s); };
+  box->OnClick = [form](TObject* s) { form->ColorsBoxClick(s); };
   box->OnDblClick = [form](TObject* s) { form->UseButtonClick(s); };
-  box->OnKeyDown = [form](TObject* s, Word& k, TShiftState sh) { form->ColoursBoxKeyDown(s, k, sh); };
+  box->OnKeyDown = [form](TObject* s, Word& k, TShiftState sh) { form->ColorsBoxKeyDown(s, k, sh); };
   box->OnDragOutItem = [form](int, TDragOutData& data) {
     TColor c;
-    if (!form->ChosenColour(c)) return false;
+    if (!form->ChosenColor(c)) return false;
     const auto v = static_cast<DWORD>(c);
     data = TDragOutData{HtmlText(GetRValue(v), GetGValue(v), GetBValue(v)), c};
     return true;
@@ -47,11 +47,11 @@ void Colours(TForm* f, TComponent* c) {
 
 void MoveUp(TForm* f, TComponent* c) {
   THistoryForm* form = F(f);
-  static_cast<TButton*>(c)->OnClick = [form](TObject*) { form->MoveColour(-1); };
+  static_cast<TButton*>(c)->OnClick = [form](TObject*) { form->MoveColor(-1); };
 }
 void MoveDown(TForm* f, TComponent* c) {
   THistoryForm* form = F(f);
-  static_cast<TButton*>(c)->OnClick = [form](TObject*) { form->MoveColour(+1); };
+  static_cast<TButton*>(c)->OnClick = [form](TObject*) { form->MoveColor(+1); };
 }
 
 void CloseButton(TForm* f, TComponent* c) {
@@ -67,8 +67,8 @@ using Form = THistoryForm;
 const TLayoutRow kRows[] = {
     {LAYOUT_FIELD(TLabel, ListsLabel), nullptr, 8, 8, 128, 13, u"Palettes:", nullptr, kNoColor, 0, kNoTab, nullptr},
     {LAYOUT_FIELD(TListBox, ListsBox), nullptr, 8, 24, 128, 208, u"Palettes", nullptr, kNoColor, 0, 0, Lists},
-    {LAYOUT_FIELD(TLabel, ColoursLabel), nullptr, 144, 8, 240, 13, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
-    {LAYOUT_FIELD(TListBox, ColoursBox), nullptr, 144, 24, 240, 208, u"Colours", nullptr, kNoColor, 0, 7, Colours},
+    {LAYOUT_FIELD(TLabel, ColorsLabel), nullptr, 144, 8, 240, 13, nullptr, nullptr, kNoColor, 0, kNoTab, nullptr},
+    {LAYOUT_FIELD(TListBox, ColorsBox), nullptr, 144, 24, 240, 208, u"Colours", nullptr, kNoColor, 0, 7, Colors},
     {LAYOUT_FIELD(TButton, NewButton), nullptr, 8, 240, 62, 23, u"&New...", nullptr, kNoColor, 0, 1,
      ClickTo<&THistoryForm::NewButtonClick>},
     {LAYOUT_FIELD(TButton, RenameButton), nullptr, 74, 240, 62, 23, u"Rena&me...", nullptr, kNoColor, 0, 2,
@@ -107,11 +107,11 @@ String Hex(TColor c) {
 }
 
 // What the colours' list shows of a colour and what a screen reader hears of it.
-TListBoxItem ColourItem(const String& word, size_t index, size_t count, TColor colour, const String& name) {
+TListBoxItem ColorItem(const String& word, size_t index, size_t count, TColor color, const String& name) {
   TListBoxItem item;
-  item.Text = Hex(colour) + u"  " + name;
-  item.Swatch = colour;
-  item.AccessibleName = word + u" " + Number(index + 1) + u" of " + Number(count) + u", " + Hex(colour) + u", " + name;
+  item.Text = Hex(color) + u"  " + name;
+  item.Swatch = color;
+  item.AccessibleName = word + u" " + Number(index + 1) + u" of " + Number(count) + u", " + Hex(color) + u", " + name;
   return item;
 }
 
@@ -153,52 +153,52 @@ THistoryForm::THistoryForm(TComponent* AOwner, THistoryStore& History, TPaletteS
   ExportDialog->SetFilter(kExportFilter);
   // Another program (`velmora --pick`, a second window) may have changed the stores meanwhile.
   OnActivate = [this](TObject*) {
-    if (history_.Refresh() && ShowingHistory()) ShowColours();
+    if (history_.Refresh() && ShowingHistory()) ShowColors();
   };
   DoCreate();
   Reload();
   ListsBox->SetItemIndex(0);
-  ShowColours();
+  ShowColors();
 }
 
 void THistoryForm::CreateMenus() {
   CopyMenu = new TPopupMenu(this);
   FillCopyAsItems(CopyMenu, [this](TColorForm form) {
     TColor c;
-    if (ChosenColour(c) && OnCopyWanted) OnCopyWanted(c, form);
+    if (ChosenColor(c) && OnCopyWanted) OnCopyWanted(c, form);
   });
 
-  ColoursMenu = new TPopupMenu(this);
+  ColorsMenu = new TPopupMenu(this);
   const auto add = [this](TMenuItem* parent, const char16_t* caption, std::function<void()> run) {
     auto* item = new TMenuItem(this);
     item->SetCaption(caption);
     if (run) item->OnClick = [run](TObject*) { run(); };
     if (parent) parent->Add(item);
-    else ColoursMenu->Add(item);
+    else ColorsMenu->Add(item);
     return item;
   };
   add(nullptr, u"Use", [this] { UseButtonClick(this); });
   TMenuItem* copyAs = add(nullptr, u"Copy as", nullptr);
   FillCopyAsItems(copyAs, [this](TColorForm form) {
     TColor c;
-    if (ChosenColour(c) && OnCopyWanted) OnCopyWanted(c, form);
+    if (ChosenColor(c) && OnCopyWanted) OnCopyWanted(c, form);
   });
   AddToPaletteItem = add(nullptr, u"Add to palette", nullptr);
   add(nullptr, u"Name...", [this] { NameButtonClick(this); });
   add(nullptr, u"Remove", [this] { RemoveButtonClick(this); });
-  ColoursMenu->OnPopup = [this](TObject*) {
+  ColorsMenu->OnPopup = [this](TObject*) {
     FillAddToPaletteItems(AddToPaletteItem, palettes_, [this](const std::string& name) {
       TColor c;
-      if (!ChosenColour(c)) return;
+      if (!ChosenColor(c)) return;
       if (!AddColorToPalette(palettes_, name, c).empty()) Changed();
     });
     const bool palette = !ShowingHistory();
-    ColoursMenu->Items(3)->SetEnabled(palette);
+    ColorsMenu->Items(3)->SetEnabled(palette);
   };
-  ColoursBox->SetPopupMenu(ColoursMenu);
-  ColoursBox->OnContextPopup = [this](TObject*, TPoint, bool& handled) {
+  ColorsBox->SetPopupMenu(ColorsMenu);
+  ColorsBox->OnContextPopup = [this](TObject*, TPoint, bool& handled) {
     TColor c;
-    handled = !ChosenColour(c);  // no menu over an empty list
+    handled = !ChosenColor(c);  // no menu over an empty list
   };
 }
 
@@ -216,14 +216,14 @@ void THistoryForm::Reload() {
     const auto it = std::find(names_.begin(), names_.end(), shown);
     ListsBox->SetItemIndex(it == names_.end() ? 0 : static_cast<int>(it - names_.begin()) + 1);
   }
-  ShowColours();
+  ShowColors();
 }
 
 void THistoryForm::ShowList(int Index) {
   if (Index < 0 || Index >= ListsBox->Count()) return;
   if (Index != ListsBox->ItemIndex()) ListsBox->SetItemIndex(Index);
-  ColoursBox->SetItemIndex(0);
-  ShowColours();
+  ColorsBox->SetItemIndex(0);
+  ShowColors();
 }
 
 std::string THistoryForm::PaletteShown() const {
@@ -231,49 +231,49 @@ std::string THistoryForm::PaletteShown() const {
   return i >= 1 && static_cast<size_t>(i) <= names_.size() ? names_[static_cast<size_t>(i) - 1] : std::string();
 }
 
-bool THistoryForm::ChosenColour(TColor& Colour) const {
-  const int i = ColoursBox->ItemIndex();
-  if (i < 0 || static_cast<size_t>(i) >= colours_.size()) return false;
-  Colour = colours_[static_cast<size_t>(i)];
+bool THistoryForm::ChosenColor(TColor& Color) const {
+  const int i = ColorsBox->ItemIndex();
+  if (i < 0 || static_cast<size_t>(i) >= colors_.size()) return false;
+  Color = colors_[static_cast<size_t>(i)];
   return true;
 }
 
-void THistoryForm::ShowColours() {
+void THistoryForm::ShowColors() {
   std::vector<TListBoxItem> items;
-  colours_.clear();
+  colors_.clear();
   if (ShowingHistory()) {
     const std::vector<THistoryEntry>& entries = history_.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
-      colours_.push_back(entries[i].Color);
-      items.push_back(ColourItem(u"Recent colour", i, entries.size(), entries[i].Color, ColorNameText(entries[i].Color)));
+      colors_.push_back(entries[i].Color);
+      items.push_back(ColorItem(u"Recent colour", i, entries.size(), entries[i].Color, ColorNameText(entries[i].Color)));
     }
-    ColoursLabel->SetCaption(u"Recent colours, newest first:");
+    ColorsLabel->SetCaption(u"Recent colours, newest first:");
   } else {
     const std::string name = PaletteShown();
     std::string problem;
     if (!palettes_.Load(name, palette_, problem)) {
       palette_ = TPalette{};
-      ColoursLabel->SetCaption(Sentence(problem));
+      ColorsLabel->SetCaption(Sentence(problem));
     } else {
-      ColoursLabel->SetCaption(u"Colours of \u201C" + ToText(name) + u"\u201D:");
+      ColorsLabel->SetCaption(u"Colours of \u201C" + ToText(name) + u"\u201D:");
     }
     for (size_t i = 0; i < palette_.Colors.size(); ++i) {
       const TPaletteColor& pc = palette_.Colors[i];
-      colours_.push_back(pc.Color);
+      colors_.push_back(pc.Color);
       const String shown = pc.Name.empty() ? ColorNameText(pc.Color) : ToText(pc.Name);
-      items.push_back(ColourItem(u"Colour", i, palette_.Colors.size(), pc.Color, shown));
+      items.push_back(ColorItem(u"Colour", i, palette_.Colors.size(), pc.Color, shown));
     }
   }
-  ColoursBox->SetItems(items);
-  if (ColoursBox->ItemIndex() < 0 && !items.empty()) ColoursBox->SetItemIndex(0);
+  ColorsBox->SetItems(items);
+  if (ColorsBox->ItemIndex() < 0 && !items.empty()) ColorsBox->SetItemIndex(0);
   UpdateButtons();
 }
 
 void THistoryForm::UpdateButtons() {
   const bool palette = !ShowingHistory();
   TColor c;
-  const bool chosen = ChosenColour(c);
-  const int i = ColoursBox->ItemIndex();
+  const bool chosen = ChosenColor(c);
+  const int i = ColorsBox->ItemIndex();
   RenameButton->SetEnabled(palette);
   DeleteButton->SetEnabled(palette);
   ClearButton->SetEnabled(!history_.Entries().empty());
@@ -283,7 +283,7 @@ void THistoryForm::UpdateButtons() {
   NameButton->SetEnabled(palette && chosen);
   AddButton->SetEnabled(palette);
   UpButton->SetEnabled(palette && chosen && i > 0);
-  DownButton->SetEnabled(palette && chosen && i + 1 < ColoursBox->Count());
+  DownButton->SetEnabled(palette && chosen && i + 1 < ColorsBox->Count());
 }
 
 void THistoryForm::Changed() {
@@ -385,16 +385,16 @@ void THistoryForm::ClearButtonClick(TObject*) {
 
 // ---- the colours ---------------------------------------------------------------------------
 
-void THistoryForm::ColoursBoxClick(TObject*) { UpdateButtons(); }
+void THistoryForm::ColorsBoxClick(TObject*) { UpdateButtons(); }
 
 void THistoryForm::UseButtonClick(TObject*) {
   TColor c;
-  if (ChosenColour(c) && OnColourChosen) OnColourChosen(c);
+  if (ChosenColor(c) && OnColorChosen) OnColorChosen(c);
 }
 
 void THistoryForm::CopyButtonClick(TObject*) {
   TColor c;
-  if (!ChosenColour(c)) return;
+  if (!ChosenColor(c)) return;
   const TPoint at = CopyButton->ClientToScreen(Point(0, CopyButton->Height()));
   CopyMenu->Popup(at.X, at.Y);
 }
@@ -415,7 +415,7 @@ bool THistoryForm::ChangePalette(const TPaletteChange& Change) {
 // The name starts as the colour's own, else its nearest CSS name; an empty
 // one takes the colour's own name away again.
 void THistoryForm::NameButtonClick(TObject*) {
-  const int i = ColoursBox->ItemIndex();
+  const int i = ColorsBox->ItemIndex();
   if (ShowingHistory() || i < 0 || static_cast<size_t>(i) >= palette_.Colors.size()) return;
   const TPaletteColor pc = palette_.Colors[static_cast<size_t>(i)];
   const auto v = static_cast<DWORD>(pc.Color);
@@ -438,17 +438,17 @@ void THistoryForm::NameButtonClick(TObject*) {
 }
 
 void THistoryForm::AddButtonClick(TObject*) {
-  if (ShowingHistory() || !OnCurrentColour) return;
+  if (ShowingHistory() || !OnCurrentColor) return;
   TPaletteChange change;
   change.Kind = TPaletteChange::AddColor;
-  change.Color = static_cast<TColor>(static_cast<DWORD>(OnCurrentColour()) & 0xFFFFFF);
-  if (ChangePalette(change)) ColoursBox->SetItemIndex(ColoursBox->Count() - 1), UpdateButtons();
+  change.Color = static_cast<TColor>(static_cast<DWORD>(OnCurrentColor()) & 0xFFFFFF);
+  if (ChangePalette(change)) ColorsBox->SetItemIndex(ColorsBox->Count() - 1), UpdateButtons();
 }
 
 void THistoryForm::RemoveButtonClick(TObject*) {
-  const int i = ColoursBox->ItemIndex();
+  const int i = ColorsBox->ItemIndex();
   TColor c;
-  if (!ChosenColour(c)) return;
+  if (!ChosenColor(c)) return;
   if (ShowingHistory()) {
     history_.Remove(c);
     Changed();
@@ -461,17 +461,17 @@ void THistoryForm::RemoveButtonClick(TObject*) {
   ChangePalette(change);
 }
 
-void THistoryForm::MoveColour(int By) {
-  const int i = ColoursBox->ItemIndex();
+void THistoryForm::MoveColor(int By) {
+  const int i = ColorsBox->ItemIndex();
   TColor c;
-  if (ShowingHistory() || !ChosenColour(c) || i + By < 0 || i + By >= ColoursBox->Count()) return;
+  if (ShowingHistory() || !ChosenColor(c) || i + By < 0 || i + By >= ColorsBox->Count()) return;
   TPaletteChange change;
   change.Kind = TPaletteChange::MoveColor;
   change.Index = static_cast<size_t>(i);
   change.To = static_cast<size_t>(i + By);
   change.Color = c;
   if (ChangePalette(change)) {
-    ColoursBox->SetItemIndex(i + By);
+    ColorsBox->SetItemIndex(i + By);
     UpdateButtons();
   }
 }
@@ -482,15 +482,15 @@ void THistoryForm::MoveColour(int By) {
 void THistoryForm::ListsBoxKeyDown(TObject*, Word& Key, TShiftState Shift) {
   if (Key != VK_RETURN || (Shift & (ssCtrl | ssAlt))) return;
   Key = 0;
-  ColoursBox->SetFocus();
+  ColorsBox->SetFocus();
 }
 
 // Enter uses the colour, Delete removes it, Ctrl with an arrow moves it.
-void THistoryForm::ColoursBoxKeyDown(TObject*, Word& Key, TShiftState Shift) {
+void THistoryForm::ColorsBoxKeyDown(TObject*, Word& Key, TShiftState Shift) {
   const TShiftState mods = Shift & (ssShift | ssCtrl | ssAlt);
   if (Key == VK_RETURN && mods == 0) UseButtonClick(this);
   else if (Key == VK_DELETE && mods == 0) RemoveButtonClick(this);
-  else if ((Key == VK_UP || Key == VK_DOWN) && mods == ssCtrl) MoveColour(Key == VK_UP ? -1 : +1);
+  else if ((Key == VK_UP || Key == VK_DOWN) && mods == ssCtrl) MoveColor(Key == VK_UP ? -1 : +1);
   else return;
   Key = 0;
 }

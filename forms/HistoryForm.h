@@ -29,9 +29,9 @@ class THistoryForm : public TForm {
   THistoryForm(TComponent* AOwner, THistoryStore& History, TPaletteStore& Palettes);
 
   // The main window's colour now ("Add current").
-  std::function<TColor()> OnCurrentColour;
+  std::function<TColor()> OnCurrentColor;
   // A colour chosen to be the main window's ("Use", Enter, a double click).
-  std::function<void(TColor)> OnColourChosen;
+  std::function<void(TColor)> OnColorChosen;
   // A colour to copy in a form; the main window copies it, as it copies its own.
   std::function<void(TColor, TColorForm)> OnCopyWanted;
   // The window has changed the history or a palette: the main window
@@ -47,12 +47,12 @@ class THistoryForm : public TForm {
   // The palette shown, or empty for the history.
   std::string PaletteShown() const;
   // The colour chosen in the right-hand list; false when none is.
-  bool ChosenColour(TColor& Colour) const;
+  bool ChosenColor(TColor& Color) const;
 
   TLabel* ListsLabel = nullptr;
   TListBox* ListsBox = nullptr;
-  TLabel* ColoursLabel = nullptr;
-  TListBox* ColoursBox = nullptr;
+  TLabel* ColorsLabel = nullptr;
+  TListBox* ColorsBox = nullptr;
   TButton* NewButton = nullptr;
   TButton* RenameButton = nullptr;
   TButton* DeleteButton = nullptr;
@@ -69,7 +69,7 @@ class THistoryForm : public TForm {
   TButton* CloseButton = nullptr;
   // "Copy as" at the button; the colours' own context menu.
   TPopupMenu* CopyMenu = nullptr;
-  TPopupMenu* ColoursMenu = nullptr;
+  TPopupMenu* ColorsMenu = nullptr;
   TMenuItem* AddToPaletteItem = nullptr;
   // The file dialogs, kept so each opens where the last one left off.
   TOpenDialog* ImportDialog = nullptr;
@@ -87,13 +87,13 @@ class THistoryForm : public TForm {
   void AddButtonClick(TObject* Sender);
   void RemoveButtonClick(TObject* Sender);
   // Moves the chosen colour one place up (-1) or down (+1) in its palette.
-  void MoveColour(int By);
-  void ColoursBoxClick(TObject* Sender);
+  void MoveColor(int By);
+  void ColorsBoxClick(TObject* Sender);
   void ListsBoxKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
-  void ColoursBoxKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void ColorsBoxKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
 
  private:
-  void ShowColours();
+  void ShowColors();
   void UpdateButtons();
   // A change to the palette shown, with its outcome shown; false when it failed.
   bool ChangePalette(const TPaletteChange& Change);
@@ -105,5 +105,5 @@ class THistoryForm : public TForm {
   TPaletteStore& palettes_;
   std::vector<std::string> names_;  // the palettes listed, after the history
   TPalette palette_;                // the palette shown, as last read
-  std::vector<TColor> colours_;     // the colours listed on the right
+  std::vector<TColor> colors_;     // the colours listed on the right
 };

@@ -27,8 +27,8 @@ inline constexpr QSize kDeviceGridSize(80, 80);
 inline constexpr int kDeviceGridBlue = 0x5A;
 inline QRgb DeviceGridPixel(int i, int j) { return qRgb(i, j, kDeviceGridBlue); }
 // The device pixel a colour of the grid names; false for a colour it has not.
-inline bool DeviceGridCell(QRgb colour, QPoint& cell) {
-  if (qBlue(colour) != kDeviceGridBlue) return false;
-  cell = QPoint(qRed(colour), qGreen(colour));
+inline bool DeviceGridCell(QRgb color, QPoint& cell) {
+  if (qBlue(color) != kDeviceGridBlue) return false;
+  cell = QPoint(qRed(color), qGreen(color));
   return true;
 }

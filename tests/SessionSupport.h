@@ -87,9 +87,9 @@ inline std::optional<QPoint> Find(const QImage& shot, const std::vector<std::pai
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x) {
       bool all = true;
-      for (const auto& [at, colour] : probe) {
+      for (const auto& [at, color] : probe) {
         const QPoint p(x + at.x(), y + at.y());
-        if (!shot.rect().contains(p) || (shot.pixel(p) & 0xFFFFFF) != (colour & 0xFFFFFF)) {
+        if (!shot.rect().contains(p) || (shot.pixel(p) & 0xFFFFFF) != (color & 0xFFFFFF)) {
           all = false;
           break;
         }

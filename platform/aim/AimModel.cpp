@@ -27,7 +27,7 @@ int MagnifierGap(double PixelsPerLogical) {
 namespace {
 
 // Pixels converted to sRGB and their mean taken there; CLR_INVALID for none.
-DWORD ConvertedMean(IColourConversion& Conversion, const DWORD* Pixels, int Count, bool* OutOfGamut) {
+DWORD ConvertedMean(IColorConversion& Conversion, const DWORD* Pixels, int Count, bool* OutOfGamut) {
   if (Count <= 0) return CLR_INVALID;
   float rgb[3 * kMagnifierSpan * kMagnifierSpan];
   Conversion.ToSrgb(Pixels, Count, rgb);
@@ -54,13 +54,13 @@ DWORD SrgbMean(const float* Rgb, int Count, bool& OutOfGamut) {
   return static_cast<DWORD>(RGB(channel[0], channel[1], channel[2]));
 }
 
-DWORD AimSample(IScreenReader* Screen, TPoint At, int Size, bool Magnifier, TPixelBlock& View, TColourSpace Space,
+DWORD AimSample(IScreenReader* Screen, TPoint At, int Size, bool Magnifier, TPixelBlock& View, TColorSpace Space,
                 bool* OutOfGamut) {
   if (OutOfGamut) *OutOfGamut = false;
   const int size = std::clamp(Size, 1, kMagnifierSpan);
   // Display values ask nothing more of the screen than they always did.
-  IColourConversion* conversion =
-      Screen && Space == TColourSpace::Srgb ? Screen->ColourConversion(At.X, At.Y) : nullptr;
+  IColorConversion* conversion =
+      Screen && Space == TColorSpace::Srgb ? Screen->ColorConversion(At.X, At.Y) : nullptr;
   // The common tick: one pixel, nothing else to show.
   if (!Magnifier && size <= 1) {
     const DWORD pixel = Screen ? Screen->Pixel(At.X, At.Y) : CLR_INVALID;

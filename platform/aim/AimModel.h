@@ -42,12 +42,12 @@ int MagnifierGap(double PixelsPerLogical);
 // kMagnifierSpan square it shows is read in one go and the sample taken from
 // it; without, one pixel (Size 1) or the averaged square. View gets what was
 // read as a block (untouched for a lone pixel), always the display's own
-// values. In sRGB, where the screen's profile converts (ColourConversion at
+// values. In sRGB, where the screen's profile converts (ColorConversion at
 // At), each pixel is converted and the mean taken there, since sRGB is what
 // the values are read in; the result is rounded once, and a colour outside
 // sRGB is clamped into it and said so in OutOfGamut.
 DWORD AimSample(IScreenReader* Screen, TPoint At, int Size, bool Magnifier, TPixelBlock& View,
-                TColourSpace Space = TColourSpace::Display, bool* OutOfGamut = nullptr);
+                TColorSpace Space = TColorSpace::Display, bool* OutOfGamut = nullptr);
 
 // The mean of Count sRGB triples (ToSrgb's floats) as 8-bit channels,
 // rounded once (a half up); a channel that rounds outside 0..255 is clamped
@@ -62,7 +62,7 @@ struct TScreenPickOptions {
   bool Magnifier = true;             // whether the magnifier follows the pointer
   TAimTextFormatter MagnifierText;   // the magnifier's text for a sample; none: the swatch alone
   const char16_t* Cursor = nullptr;  // the program's cursor resource the pointer wears; none: the desktop's
-  TColourSpace ColourSpace = TColourSpace::Srgb;  // on a display with a profile; a still image is as captured
+  TColorSpace ColorSpace = TColorSpace::Srgb;  // on a display with a profile; a still image is as captured
 };
 
 enum class TScreenPickResult {
@@ -93,7 +93,7 @@ class TAim {
   void SetSampleSize(int Size) { size_ = Size; }
   void SetMagnifier(bool On) { magnifier_ = On; }
   // The values a sample reports (AimSample); sRGB unless set.
-  void SetColourSpace(TColourSpace Space) { space_ = Space; }
+  void SetColorSpace(TColorSpace Space) { space_ = Space; }
 
   // The pointer's hot spot is over Pixel: the aim comes back under it and the
   // sample is read there. True when it read (what shows the aim follows);
@@ -130,7 +130,7 @@ class TAim {
   IScreenReader* screen_ = nullptr;
   int size_ = 1;
   bool magnifier_ = true, live_ = true, active_ = false, seen_ = false;
-  TColourSpace space_ = TColourSpace::Srgb;
+  TColorSpace space_ = TColorSpace::Srgb;
   TPoint pointer_{}, aim_{};  // screen pixels: under the hot spot, and aimed at
   DWORD sample_ = CLR_INVALID;
   bool outOfGamut_ = false;

@@ -27,12 +27,12 @@ class ContextScreen : public IScreenReader {
   void Block(int x, int y, int width, int height, DWORD* out) override {
     if (dc) dc->ReadBlock(x, y, width, height, out);
   }
-  IColourConversion* ColourConversion(int x, int y) override { return dc ? dc->ColourConversion(x, y) : nullptr; }
+  IColorConversion* ColorConversion(int x, int y) override { return dc ? dc->ColorConversion(x, y) : nullptr; }
 };
 
 }  // namespace
 
-DWORD GetPixelMean(HDC dc, int X, int Y, int Size, TColourSpace Space, bool* OutOfGamut) {
+DWORD GetPixelMean(HDC dc, int X, int Y, int Size, TColorSpace Space, bool* OutOfGamut) {
   ContextScreen screen;
   screen.dc = dc;
   TPixelBlock view;
@@ -79,8 +79,8 @@ QRgb ToRgb(DWORD c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 DWORD Shown(DWORD sample) { return static_cast<DWORD>(ColorToRGB(static_cast<TColor>(sample))); }
 
 // A frame `width` thick just inside `outer`.
-void Ring(QPainter& p, const QRect& outer, int width, QRgb colour) {
-  const QColor c(colour);
+void Ring(QPainter& p, const QRect& outer, int width, QRgb color) {
+  const QColor c(color);
   p.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), c);
   p.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), c);
   p.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), c);
@@ -256,7 +256,7 @@ bool TMagnifier::Covers(int X, int Y, int Size) const {
 
 void TMagnifier::SetTextFormatter(TTextFormatter Formatter) { d_->formatter = std::move(Formatter); }
 
-void TMagnifier::SetColourSpace(TColourSpace Space) { d_->aim.SetColourSpace(Space); }
+void TMagnifier::SetColorSpace(TColorSpace Space) { d_->aim.SetColorSpace(Space); }
 
 bool TMagnifier::OutOfGamut() const { return d_->aim.OutOfGamut(); }
 

@@ -17,7 +17,7 @@
 // (AimSample): the pixel itself for Size 1 (one GetPixel), else the mean of
 // the square of side Size around it, read at once; in sRGB, where the
 // display's profile converts, with OutOfGamut told.
-DWORD GetPixelMean(HDC dc, int X, int Y, int Size, TColourSpace Space = TColourSpace::Display,
+DWORD GetPixelMean(HDC dc, int X, int Y, int Size, TColorSpace Space = TColorSpace::Display,
                    bool* OutOfGamut = nullptr);
 
 // The window that shows a pick. Show makes it part of the ticks that follow:
@@ -42,7 +42,7 @@ class TMagnifier : public TComponent {
   DWORD Sample(HDC dc, int X, int Y, int Size);
   // The values samples report on a display with a colour profile; sRGB
   // unless set. The magnifier's blocks always show the screen's own pixels.
-  void SetColourSpace(TColourSpace Space);
+  void SetColorSpace(TColorSpace Space);
   // The last sample lay outside sRGB and was clamped into it.
   bool OutOfGamut() const;
   // The text beside the sample's swatch: what the formatter makes of the

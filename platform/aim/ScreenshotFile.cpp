@@ -31,8 +31,8 @@ namespace {
 bool Letter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The bit depths PNG allows for each colour type (none: no such type).
-bool DepthAllowed(int colourType, int depth) {
-  switch (colourType) {
+bool DepthAllowed(int colorType, int depth) {
+  switch (colorType) {
     case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case 2: case 4: case 6: return depth == 8 || depth == 16;
@@ -80,7 +80,7 @@ std::string PngStructureProblem(const std::uint8_t* Data, std::size_t Size) {
   if (Size > kMaxScreenshotFileBytes) return "it is larger than 256 MiB";
   std::size_t at = 8, chunks = 0;
   bool header = false, palette = false, data = false, dataEnded = false;
-  int colourType = 0;
+  int colorType = 0;
   for (;;) {
     ++chunks;
     if (Size - at < 12) return "it ends inside a chunk's frame (chunk " + std::to_string(chunks) + ")";
@@ -106,17 +106,17 @@ std::string PngStructureProblem(const std::uint8_t* Data, std::size_t Size) {
       if (width == 0 || height == 0 || width > kMaxScreenshotSide || height > kMaxScreenshotSide)
         return "its size is not 1 to 65535 pixels a side";
       if (std::uint64_t{width} * height > kMaxScreenshotPixels) return "it has more pixels than any screen";
-      colourType = body[9];
-      if (!DepthAllowed(colourType, body[8])) return "its colour type and bit depth are no PNG format";
+      colorType = body[9];
+      if (!DepthAllowed(colorType, body[8])) return "its colour type and bit depth are no PNG format";
       if (body[10] != 0 || body[11] != 0 || body[12] > 1) return "its compression, filter or interlace method is unknown";
     } else if (name == "PLTE") {
       if (palette || data) return "its palette is not one chunk before the image data";
-      if (colourType == 0 || colourType == 4) return "a grey image has a palette";
+      if (colorType == 0 || colorType == 4) return "a grey image has a palette";
       if (length == 0 || length % 3 != 0 || length > 3 * 256) return "its palette is not 1 to 256 colours";
       palette = true;
     } else if (name == "IDAT") {
       if (dataEnded) return "its image data is not in one run of chunks";
-      if (colourType == 3 && !palette) return "a palette image has no palette";
+      if (colorType == 3 && !palette) return "a palette image has no palette";
       data = true;
     } else if (name == "IEND") {
       if (length != 0) return "its IEND chunk is not empty";

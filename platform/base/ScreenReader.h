@@ -6,12 +6,12 @@
 
 // Which values an eyedropper reports: the display's own, as its pixels hold
 // them, or the sRGB colour they show where the display has a colour profile.
-enum class TColourSpace { Display, Srgb };
+enum class TColorSpace { Display, Srgb };
 
 // Turns a display's own values into sRGB through its colour profile.
-class IColourConversion {
+class IColorConversion {
  public:
-  virtual ~IColourConversion() = default;
+  virtual ~IColorConversion() = default;
   // Count pixels (0x00BBGGRR) into Count red, green, blue triples in Rgb,
   // 0 to 1 for sRGB's range and beyond it for a colour outside sRGB.
   virtual void ToSrgb(const DWORD* Pixels, int Count, float* Rgb) = 0;
@@ -30,7 +30,7 @@ class IScreenReader {
   }
   // What turns the values at (x, y) into sRGB; none where they are sRGB
   // already: no profile, one equivalent to sRGB or refused, a still image.
-  virtual IColourConversion* ColourConversion(int x, int y) {
+  virtual IColorConversion* ColorConversion(int x, int y) {
     (void)x, (void)y;
     return nullptr;
   }

@@ -37,8 +37,8 @@ QRgb SysRgb(int index) { return ToQRgb(static_cast<TColor>(GetSysColor(index)));
 
 void EdgeRing(QImage& img, const TRect& r, UINT sides, QRgb light, QRgb dark) {
   const Raster raster(img);
-  Frame3D(r, sides, light, dark, [&raster](const TRect& side, QRgb colour) {
-    for (int y = side.Top; y < side.Bottom; ++y) raster.Span(y, side.Left, side.Right, colour);
+  Frame3D(r, sides, light, dark, [&raster](const TRect& side, QRgb color) {
+    for (int y = side.Top; y < side.Bottom; ++y) raster.Span(y, side.Left, side.Right, color);
   });
 }
 

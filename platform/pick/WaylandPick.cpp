@@ -138,8 +138,8 @@ struct TScreenColorPicker::Impl {
       kwinPickAbsent = false;
       if (DesktopIs({"KDE"})) {
         qCInfo(PickLog, "KWin's own pick, with no still image");
-        kwinPick.Start([this](KWinPickOutcome outcome, QRgb colour, const std::string& why) {
-          KWinPicked(outcome, colour, why);
+        kwinPick.Start([this](KWinPickOutcome outcome, QRgb color, const std::string& why) {
+          KWinPicked(outcome, color, why);
         });
         return;
       }
@@ -161,10 +161,10 @@ struct TScreenColorPicker::Impl {
       Tell(TScreenPickResult::spFailed, clBlack, "the session reports no screen to show the image of the desktop on");
   }
 
-  void KWinPicked(KWinPickOutcome outcome, QRgb colour, const std::string& why) {
+  void KWinPicked(KWinPickOutcome outcome, QRgb color, const std::string& why) {
     if (hasWindow && (!window || !window->isVisible())) return;
     switch (outcome) {
-      case KWinPickOutcome::Picked: Tell(TScreenPickResult::spPicked, RGB(qRed(colour), qGreen(colour), qBlue(colour))); return;
+      case KWinPickOutcome::Picked: Tell(TScreenPickResult::spPicked, RGB(qRed(color), qGreen(color), qBlue(color))); return;
       case KWinPickOutcome::Cancelled: Tell(TScreenPickResult::spCancelled, clBlack); return;
       case KWinPickOutcome::Absent: kwinPickAbsent = true; break;
       case KWinPickOutcome::Failed: known.push_back(why); break;

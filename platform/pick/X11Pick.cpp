@@ -75,7 +75,7 @@ class Pick {
     if (!done_ && options_.Magnifier) {
       magnifier_ = new TMagnifier(nullptr);
       magnifier_->SetTextFormatter(options_.MagnifierText);
-      magnifier_->SetColourSpace(options_.ColourSpace);
+      magnifier_->SetColorSpace(options_.ColorSpace);
       magnifier_->Show();
     }
     QTimer tick;
@@ -179,7 +179,7 @@ class Pick {
   }
 
   void Take(int x, int y) {
-    const DWORD sample = GetPixelMean(dc_, x, y, options_.Average, options_.ColourSpace, &outcome_.OutOfGamut);
+    const DWORD sample = GetPixelMean(dc_, x, y, options_.Average, options_.ColorSpace, &outcome_.OutOfGamut);
     outcome_.Color = ColorToRGB(static_cast<TColor>(sample));  // unreadable: black, as the channels take it
     Finish(TScreenPickResult::spPicked);
   }

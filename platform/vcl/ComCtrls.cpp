@@ -182,8 +182,8 @@ class TrackWidget : public Host<QWidget> {
       }
     }
     // Sunken groove edges.
-    Frame3D(c, BF_RECT, shadow, light, [&p](const TRect& side, const QColor& colour) {
-      p.fillRect(QRect(side.Left, side.Top, side.Width(), side.Height()), colour);
+    Frame3D(c, BF_RECT, shadow, light, [&p](const TRect& side, const QColor& color) {
+      p.fillRect(QRect(side.Left, side.Top, side.Width(), side.Height()), color);
     });
     if (!(owner->WindowStyle() & TBS_NOTHUMB)) {
       const TRect t = owner->ThumbRect();

@@ -15,7 +15,7 @@ struct TDesktopDC : TDeviceContext {
   QImage* Surface() override { return nullptr; }
   DWORD ReadPixel(int x, int y) override { return CurrentScreenReader().Pixel(x, y); }
   void ReadBlock(int x, int y, int w, int h, DWORD* out) override { CurrentScreenReader().Block(x, y, w, h, out); }
-  IColourConversion* ColourConversion(int x, int y) override { return CurrentScreenReader().ColourConversion(x, y); }
+  IColorConversion* ColorConversion(int x, int y) override { return CurrentScreenReader().ColorConversion(x, y); }
 };
 
 std::vector<std::unique_ptr<TDeviceContext>>& Held() {

@@ -182,7 +182,7 @@ void X11Profiles::Reload() {
   profiles_ = std::move(kept);
 }
 
-IColourConversion* X11Profiles::Find(int x, int y) const {
+IColorConversion* X11Profiles::Find(int x, int y) const {
   for (const Monitor& m : monitors_)
     if (x >= m.area.x && y >= m.area.y && x < m.area.x + m.area.width && y < m.area.y + m.area.height)
       return m.profile;

@@ -95,7 +95,7 @@ class X11ScreenReader : public IScreenReader {
   }
 
   // The display's profile there (X11Profiles_p.h), read when first asked for.
-  IColourConversion* ColourConversion(int x, int y) override {
+  IColorConversion* ColorConversion(int x, int y) override {
     X11Profiles* profiles = X11Profiles::Get();
     return profiles ? profiles->ConversionAt(x, y) : nullptr;
   }

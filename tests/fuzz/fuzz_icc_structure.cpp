@@ -1,11 +1,11 @@
-// The ICC structure check (ColourProfile.h's IccStructureProblem), which
+// The ICC structure check (ColorProfile.h's IccStructureProblem), which
 // stands between a display's profile bytes and LittleCMS. A refusal says why
 // in one safe line; what passes holds together by the harness's own reading
 // of the header and the tag table, in 64-bit arithmetic.
 #include <cstdint>
 #include <string>
 
-#include "ColourProfile.h"
+#include "ColorProfile.h"
 #include "FuzzOracle.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "ColourProfile.h"
+#include "ColorProfile.h"
 #include "FuzzOracle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool accepted = CheckColorTemplate(t, problem);
   bool known = false;
   size_t unknownAt = 0;
-  const int colours[][3] = {{60, 120, 180}, {0, 0, 0}, {255, 255, 255}, {7, 128, 254}};
+  const int colors[][3] = {{60, 120, 180}, {0, 0, 0}, {255, 255, 255}, {7, 128, 254}};
   Expected(t, 0, 0, 0, known, &unknownAt);
   fuzz::Check(accepted == known, accepted ? "a template with an unknown placeholder was accepted"
                                           : "a template of known placeholders was refused", t);
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the unknown placeholder is not named whole", problem);
     }
   }
-  for (const auto& c : colours) {
+  for (const auto& c : colors) {
     const std::string filled = FillColorTemplate(t, c[0], c[1], c[2]);
     // Each placeholder of up to three characters writes at most five.
     fuzz::Check(filled.size() <= 5 * t.size(), "a filled template grew past five times its size", filled);

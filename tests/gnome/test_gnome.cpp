@@ -142,12 +142,12 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
   QPoint Pattern(QPoint inPattern) const { return patternAt + inPattern; }
   void Click(QPoint inClient, int button = RemoteInput::kLeft) { input.Click(At(inClient), button); }
 
-  bool SwatchShows(QRgb colour) {
+  bool SwatchShows(QRgb color) {
     const QImage shot = Screenshot();
     const QRect r(At(kSwatch.topLeft()), kSwatch.size());
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
-        if (!Same(shot.pixel(x, y), colour)) return false;
+        if (!Same(shot.pixel(x, y), color)) return false;
     return true;
   }
   // Whether the magnifier over the image shows `centre` in its centre block
@@ -157,7 +157,7 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
     const MagnifierSpots at = MagnifierFor(aim, kScreen);
     return Same(shot.pixel(at.centre), centre) && Same(shot.pixel(at.swatch), sample);
   }
-  bool MagnifierShows(QPoint aim, QRgb colour) { return MagnifierShows(aim, colour, colour); }
+  bool MagnifierShows(QPoint aim, QRgb color) { return MagnifierShows(aim, color, color); }
   // Aims over the still image from a press on the eyedropper.
   // The image shows a while after the press, when the portal has answered;
   // the pointer moves over it until the magnifier shows where it is. Moved
@@ -371,7 +371,7 @@ TEST_P(GnomeSession, PickAfterPickEachPressAimsAndTheReleasePicks) {
 
 // velmora --pick, as a key binding runs it: no main window, the still image
 // at once, the colour on standard output.
-TEST_P(GnomeSession, PickFromTheCommandLinePrintsTheColourOrNothing) {
+TEST_P(GnomeSession, PickFromTheCommandLinePrintsTheColorOrNothing) {
   ASSERT_TRUE(GrantScreenshotPermission());
   ASSERT_NO_FATAL_FAILURE(StartPattern());
   const auto pick = [&](const QStringList& args, QPoint aim) {

@@ -166,12 +166,12 @@ struct KdeSession : ::testing::TestWithParam<Shown> {
     input.Move(p);
   }
 
-  bool SwatchShows(QRgb colour) {
+  bool SwatchShows(QRgb color) {
     const QImage shot = Screenshot();
     const QRect r(At(kSwatch.topLeft()) * scale, kSwatch.size() * scale);
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
-        if (!Same(shot.pixel(x, y), colour)) return false;
+        if (!Same(shot.pixel(x, y), color)) return false;
     return true;
   }
   // Whether the magnifier over the image shows `centre` in its centre block
@@ -184,7 +184,7 @@ struct KdeSession : ::testing::TestWithParam<Shown> {
     return Same(shot.pixel(at.corner), kFrame) && Same(shot.pixel(at.centre), centre) &&
            Same(shot.pixel(at.swatch), sample);
   }
-  bool MagnifierShows(QPoint aim, QRgb colour) { return MagnifierShows(aim, colour, colour); }
+  bool MagnifierShows(QPoint aim, QRgb color) { return MagnifierShows(aim, color, color); }
   // The screen as it is, kept for a look at a failure.
   void SaveScreen(const char* what) {
     const QString file = QDir::temp().filePath(QStringLiteral("velmora-kde-%1.png").arg(what));
@@ -361,7 +361,7 @@ TEST_P(KdeSession, PickAfterPickEachPressAimsAndTheReleasePicks) {
 
 // velmora --pick, as a key binding runs it: no main window, the still image
 // at once, the colour on standard output.
-TEST_P(KdeSession, PickFromTheCommandLinePrintsTheColourOrNothing) {
+TEST_P(KdeSession, PickFromTheCommandLinePrintsTheColorOrNothing) {
   ASSERT_NO_FATAL_FAILURE(StartPattern());
   const auto pick = [&](const QStringList& args, QPoint aim) {
     ASSERT_NO_FATAL_FAILURE(Launch(QStringList{"--pick"} + args));

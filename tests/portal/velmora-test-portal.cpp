@@ -303,11 +303,11 @@ class KWinPick : public QDBusVirtualObject {
     Say(QStringLiteral("kwin-pick"));
     const QString answer = Next(TheScript().kwinPicks, next_);
     if (answer.startsWith(QStringLiteral("color="))) {
-      QDBusArgument colour;
-      colour.beginStructure();
-      colour << (0xFF000000u | answer.mid(6).toUInt(nullptr, 16));
-      colour.endStructure();
-      c.send(m.createReply(QVariant::fromValue(colour)));
+      QDBusArgument color;
+      color.beginStructure();
+      color << (0xFF000000u | answer.mid(6).toUInt(nullptr, 16));
+      color.endStructure();
+      c.send(m.createReply(QVariant::fromValue(color)));
     } else if (answer == QLatin1String("cancel")) {
       c.send(m.createErrorReply(QStringLiteral("org.kde.kwin.ColorPicker.Error.Cancelled"), QStringLiteral("Color picking got cancelled")));
     } else {

@@ -144,12 +144,12 @@ void AnswerModalsDuring(const std::function<void()>& open) {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) return;
     ++modalsAnswered;
-    if (auto* colour = qobject_cast<QColorDialog*>(w)) {
+    if (auto* color = qobject_cast<QColorDialog*>(w)) {
       if (Chance(60)) {
-        colour->setCurrentColor(QColor(Pick(0, 255), Pick(0, 255), Pick(0, 255)));
-        colour->accept();
+        color->setCurrentColor(QColor(Pick(0, 255), Pick(0, 255), Pick(0, 255)));
+        color->accept();
       } else {
-        colour->reject();
+        color->reject();
       }
       return;
     }

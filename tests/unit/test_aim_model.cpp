@@ -161,7 +161,7 @@ TEST(Aim, OffTheScreenTheSampleIsUnreadableAndTheViewHoldsWhatCouldBeRead) {
 // A profile's conversion made of a formula: red and green swapped, each
 // channel squared (so a mean of converted pixels differs from the converted
 // mean), then scaled; it counts its calls.
-struct FormulaConversion : IColourConversion {
+struct FormulaConversion : IColorConversion {
   float scale = 1.0f, offset = 0.0f;
   int calls = 0;
   void ToSrgb(const DWORD* p, int n, float* rgb) override {
@@ -177,7 +177,7 @@ struct FormulaConversion : IColourConversion {
 
 struct ProfiledScreen : FormulaScreen {
   FormulaConversion conversion;
-  IColourConversion* ColourConversion(int, int) override { return &conversion; }
+  IColorConversion* ColorConversion(int, int) override { return &conversion; }
 };
 
 // What the formula makes of RGB(x, y, 7) on the 0..255 scale, unrounded.
@@ -188,7 +188,7 @@ TEST(AimInSrgb, EachPixelIsConvertedTheMeanTakenInSrgbAndRoundedOnce) {
   TPixelBlock view;
   bool outOfGamut = true;
   // Display values ask the screen for no conversion at all.
-  EXPECT_EQ(AimSample(&screen, Point(60, 30), 1, false, view, TColourSpace::Display, &outOfGamut),
+  EXPECT_EQ(AimSample(&screen, Point(60, 30), 1, false, view, TColorSpace::Display, &outOfGamut),
             static_cast<DWORD>(RGB(60, 30, 7)));
   EXPECT_FALSE(outOfGamut);
   EXPECT_EQ(screen.conversion.calls, 0);
@@ -205,7 +205,7 @@ TEST(AimInSrgb, EachPixelIsConvertedTheMeanTakenInSrgbAndRoundedOnce) {
         g += Converted(x);
         b += Converted(7);
       }
-    EXPECT_EQ(AimSample(&screen, Point(60, 30), c.size, c.magnifier, view, TColourSpace::Srgb, &outOfGamut),
+    EXPECT_EQ(AimSample(&screen, Point(60, 30), c.size, c.magnifier, view, TColorSpace::Srgb, &outOfGamut),
               static_cast<DWORD>(RGB(rounded(r / n), rounded(g / n), rounded(b / n))));
     EXPECT_FALSE(outOfGamut);
     if (c.magnifier) EXPECT_EQ(view.At(60, 30), static_cast<DWORD>(RGB(60, 30, 7))) << "the view keeps the screen's own pixels";
@@ -217,17 +217,17 @@ TEST(AimInSrgb, EachPixelIsConvertedTheMeanTakenInSrgbAndRoundedOnce) {
     DWORD Pixel(int x, int y) override { return (x + y) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255); }
     void Block(int x, int y, int w, int h, DWORD* out) override { IScreenReader::Block(x, y, w, h, out); }
   } checker;
-  EXPECT_EQ(AimSample(&checker, Point(10, 10), 3, false, view, TColourSpace::Srgb, &outOfGamut),
+  EXPECT_EQ(AimSample(&checker, Point(10, 10), 3, false, view, TColorSpace::Srgb, &outOfGamut),
             static_cast<DWORD>(RGB(142, 142, 142)));
   // Off the screen: nothing to convert.
-  EXPECT_EQ(AimSample(&screen, Point(-9, -9), 1, false, view, TColourSpace::Srgb, &outOfGamut), CLR_INVALID);
-  EXPECT_EQ(AimSample(&screen, Point(-9, -9), 3, false, view, TColourSpace::Srgb, &outOfGamut), CLR_INVALID);
+  EXPECT_EQ(AimSample(&screen, Point(-9, -9), 1, false, view, TColorSpace::Srgb, &outOfGamut), CLR_INVALID);
+  EXPECT_EQ(AimSample(&screen, Point(-9, -9), 3, false, view, TColorSpace::Srgb, &outOfGamut), CLR_INVALID);
 }
 
-TEST(AimInSrgb, AColourOutsideSrgbIsClampedAndMarked) {
+TEST(AimInSrgb, AColorOutsideSrgbIsClampedAndMarked) {
   const float rgbOf[][3] = {{0.5f, 0.5f, 0.5f}, {-0.001f, 1.001f, 0.5f}, {-0.003f, 0.5f, 0.5f},
                             {0.5f, 1.003f, 0.5f}, {-5.0f, 2.0f, 0.0f}, {NAN, 0.5f, 0.5f}};
-  const struct { DWORD colour; bool out; } want[] = {
+  const struct { DWORD color; bool out; } want[] = {
       {RGB(128, 128, 128), false},  // 127.5 rounds up
       {RGB(0, 255, 128), false},    // within half a step of the range: rounds into it
       {RGB(0, 128, 128), true},     // -0.77 rounds to -1: clamped
@@ -237,7 +237,7 @@ TEST(AimInSrgb, AColourOutsideSrgbIsClampedAndMarked) {
   };
   for (size_t i = 0; i < std::size(want); ++i) {
     bool out = !want[i].out;
-    EXPECT_EQ(SrgbMean(rgbOf[i], 1, out), want[i].colour) << i;
+    EXPECT_EQ(SrgbMean(rgbOf[i], 1, out), want[i].color) << i;
     EXPECT_EQ(out, want[i].out) << i;
   }
   // A mean is clamped as a whole: two pixels, one outside, the mean inside.
@@ -264,7 +264,7 @@ TEST(AimInSrgb, AColourOutsideSrgbIsClampedAndMarked) {
   aim.PointerAt(Point(99, 10));
   EXPECT_TRUE(aim.OutOfGamut());
   EXPECT_EQ(GetGValue(aim.Sample()), 255);
-  aim.SetColourSpace(TColourSpace::Display);
+  aim.SetColorSpace(TColorSpace::Display);
   aim.PointerAt(Point(99, 10));
   EXPECT_FALSE(aim.OutOfGamut());
   EXPECT_EQ(aim.Sample(), static_cast<DWORD>(RGB(99, 10, 7)));

@@ -86,7 +86,7 @@ TEST(Names, EveryNameIsReadAndEveryNamedValueIsCalledExactly) {
   EXPECT_EQ(ColorNameText(0, 255, 255), "aqua");
 }
 
-TEST(Names, AnyOtherColourIsCalledByItsNearestNameMarkedAsNear) {
+TEST(Names, AnyOtherColorIsCalledByItsNearestNameMarkedAsNear) {
   struct Case { int r, g, b; const char* text; } cases[] = {
       {60, 120, 180, "\xE2\x89\x88 steelblue"},
       {70, 130, 181, "\xE2\x89\x88 steelblue"},  // one off steelblue (70, 130, 180)
@@ -103,7 +103,7 @@ TEST(Names, AnyOtherColourIsCalledByItsNearestNameMarkedAsNear) {
   }
 }
 
-TEST(Parse, EveryCssSyntaxGivesTheSameColour) {
+TEST(Parse, EveryCssSyntaxGivesTheSameColor) {
   struct Case { const char* text; int r, g, b; } cases[] = {
       {"#3C78B4", 60, 120, 180},        {"#3c78b4", 60, 120, 180},       {"  #3C78B4\n", 60, 120, 180},
       {"#fa0", 255, 170, 0},            {"#3C78B4FF", 60, 120, 180},     {"#fa0f", 255, 170, 0},
@@ -125,7 +125,7 @@ TEST(Parse, EveryCssSyntaxGivesTheSameColour) {
   }
 }
 
-TEST(Parse, AnythingElseIsRefusedWithWhatWasWrongAndNoColour) {
+TEST(Parse, AnythingElseIsRefusedWithWhatWasWrongAndNoColor) {
   struct Case { std::string text; const char* problem; } cases[] = {
       {"", "no colour given"},
       {"   ", "no colour given"},

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AimModel.h"
-#include "ColourProfile.h"
+#include "ColorProfile.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ DWORD ToSrgb(TDisplayProfile& p, DWORD display, bool& outOfGamut) {
   return SrgbMean(rgb, 1, outOfGamut);
 }
 
-TEST(ColourProfile, BrokenBytesAreRefusedBeforeAnyLibraryReadsThem) {
+TEST(ColorProfile, BrokenBytesAreRefusedBeforeAnyLibraryReadsThem) {
   const std::vector<std::uint8_t> good = Icc("SwappedRedAndGreen.icc");
   ASSERT_GT(good.size(), 1000u);
   EXPECT_EQ(IccStructureProblem(good.data(), good.size()), "");
@@ -89,7 +89,7 @@ TEST(ColourProfile, BrokenBytesAreRefusedBeforeAnyLibraryReadsThem) {
   }
 }
 
-TEST(ColourProfile, ColordsTestProfilesConvertAsTheyShould) {
+TEST(ColorProfile, ColordsTestProfilesConvertAsTheyShould) {
   const struct {
     const char* file;
     TProfileVerdict verdict;
@@ -119,20 +119,20 @@ TEST(ColourProfile, ColordsTestProfilesConvertAsTheyShould) {
   }
 }
 
-TEST(ColourProfile, AColourConvertedAgainGivesTheSameBits) {
+TEST(ColorProfile, AColorConvertedAgainGivesTheSameBits) {
   // More colours than the profile remembers, each many times over, in
   // batches of a 5 x 5 square, against one conversion of them all.
   const auto p = Read(Icc("AdobeRGB1998.icc"));
   ASSERT_EQ(p->Verdict(), TProfileVerdict::Converts);
   std::mt19937 noise(7);
-  std::vector<DWORD> colours(3000);
-  for (DWORD& c : colours) c = noise() & 0xFFFFFF;
-  std::vector<float> first(3 * colours.size());
-  p->ToSrgb(colours.data(), static_cast<int>(colours.size()), first.data());
+  std::vector<DWORD> colors(3000);
+  for (DWORD& c : colors) c = noise() & 0xFFFFFF;
+  std::vector<float> first(3 * colors.size());
+  p->ToSrgb(colors.data(), static_cast<int>(colors.size()), first.data());
   for (int round = 0; round < 2000; ++round) {
     DWORD square[25];
     size_t from[25];
-    for (int k = 0; k < 25; ++k) square[k] = colours[from[k] = noise() % 40 + (round % 75) * 40];
+    for (int k = 0; k < 25; ++k) square[k] = colors[from[k] = noise() % 40 + (round % 75) * 40];
     float rgb[75];
     p->ToSrgb(square, 25, rgb);
     for (int k = 0; k < 25; ++k)
@@ -140,7 +140,7 @@ TEST(ColourProfile, AColourConvertedAgainGivesTheSameBits) {
   }
 }
 
-TEST(ColourProfile, OnlyProfilesWithinHalfADeltaEOfSrgbAreTakenAsSrgb) {
+TEST(ColorProfile, OnlyProfilesWithinHalfADeltaEOfSrgbAreTakenAsSrgb) {
   const auto srgb = Read(Icc("sRGB.icc"));
   EXPECT_GT(srgb->DeltaEFromSrgb(), 0.0) << "colord's sRGB is not LittleCMS's to the bit";
   EXPECT_LT(srgb->DeltaEFromSrgb(), kSameAsSrgbDeltaE);
@@ -152,7 +152,7 @@ TEST(ColourProfile, OnlyProfilesWithinHalfADeltaEOfSrgbAreTakenAsSrgb) {
   }
 }
 
-TEST(ColourProfile, WithoutLittleCmsTheValuesStayTheDisplays) {
+TEST(ColorProfile, WithoutLittleCmsTheValuesStayTheDisplays) {
   const std::vector<std::uint8_t> b = Icc("SwappedRedAndGreen.icc");
   const auto p = TDisplayProfile::Read(b.data(), b.size(), "liblcms2-none.so.0");
   EXPECT_EQ(p->Verdict(), TProfileVerdict::NoLittleCms);
@@ -166,7 +166,7 @@ TEST(ColourProfile, WithoutLittleCmsTheValuesStayTheDisplays) {
 // names a curve type read from the profile's bytes; here the type is
 // ESC [ 7 m, which turned the terminal's text reverse when the message
 // carried it as it was.
-TEST(ColourProfile, LittleCmsTextFromTheProfileIsQuotedInTheProblem) {
+TEST(ColorProfile, LittleCmsTextFromTheProfileIsQuotedInTheProblem) {
   const std::vector<std::uint8_t> b = Regression("curve-type-escape.icc");
   ASSERT_EQ(IccStructureProblem(b.data(), b.size()), "");
   const auto p = Read(b);
@@ -175,7 +175,7 @@ TEST(ColourProfile, LittleCmsTextFromTheProfileIsQuotedInTheProblem) {
   for (unsigned char c : p->Problem()) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << int(c);
 }
 
-TEST(ColourProfile, ScrambledTagsAreReadOrRefusedNeverTrusted) {
+TEST(ColorProfile, ScrambledTagsAreReadOrRefusedNeverTrusted) {
   // The header and tag table hold together, a tag's start (its type and
   // first values) is noise: what LittleCMS makes of it. Under the
   // sanitizers this is a small fuzz of what a hostile display could set.

@@ -169,7 +169,7 @@ std::optional<Rgb> Read(TColorForm form, std::string_view text) {
   return c;
 }
 
-TEST(ColourRoundTrip, TheReaderReadsTextsWrittenByHand) {
+TEST(ColorRoundTrip, TheReaderReadsTextsWrittenByHand) {
   const struct {
     TColorForm form;
     const char* text;
@@ -238,7 +238,7 @@ Differences RoundTrip(TColorForm form, int step) {
 
 class EveryForm : public ::testing::TestWithParam<TColorFormInfo> {};
 
-TEST_P(EveryForm, GivesBackEveryColourOfTheCube) {
+TEST_P(EveryForm, GivesBackEveryColorOfTheCube) {
 #ifdef VELMORA_SANITIZED
   // Under the sanitizers the whole cube would take minutes: every seventh
   // red and blue there looks for memory faults; the plain build checks all.
@@ -251,7 +251,7 @@ TEST_P(EveryForm, GivesBackEveryColourOfTheCube) {
   EXPECT_EQ(d.count, 0) << "first: " << d.first;
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourRoundTrip, EveryForm, ::testing::ValuesIn(kColorForms),
+INSTANTIATE_TEST_SUITE_P(ColorRoundTrip, EveryForm, ::testing::ValuesIn(kColorForms),
                          [](const auto& info) {
                            std::string name = info.param.Name;
                            for (char& ch : name)

@@ -24,7 +24,7 @@ namespace {
 
 std::string U8(const String& s) { return ToUtf8(s); }
 
-TEST(ColorForms, EveryFormOfOneColour) {
+TEST(ColorForms, EveryFormOfOneColor) {
   const std::pair<TColorForm, const char*> cases[] = {
       {TColorForm::Html, "#3C78B4"},
       {TColorForm::Delphi, "$00B4783C"},
@@ -163,7 +163,7 @@ class Reference : public ::testing::Test {
 };
 std::vector<Row>* Reference::rows_ = nullptr;
 
-TEST_F(Reference, CoversTheCubesCornersTheGreysAndRandomColours) {
+TEST_F(Reference, CoversTheCubesCornersTheGreysAndRandomColors) {
   ASSERT_EQ(rows_->size(), 8u + 256u + 400u) << "colour_reference.csv is missing or cut short";
 }
 

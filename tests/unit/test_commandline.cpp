@@ -29,9 +29,9 @@ TEST(CommandLine, PickOptionsInBothSpellings) {
   const TCommandLine plain = Parse({"--pick"});
   EXPECT_EQ(plain.Format, TColorForm::Html);
   EXPECT_EQ(plain.Average, 1);
-  EXPECT_EQ(plain.ColourSpace, TColourSpace::Srgb);
-  EXPECT_EQ(Parse({"--pick", "--colour-space", "display"}).ColourSpace, TColourSpace::Display);
-  EXPECT_EQ(Parse({"--colour-space=display", "--colour-space=srgb", "--pick"}).ColourSpace, TColourSpace::Srgb);
+  EXPECT_EQ(plain.ColorSpace, TColorSpace::Srgb);
+  EXPECT_EQ(Parse({"--pick", "--colour-space", "display"}).ColorSpace, TColorSpace::Display);
+  EXPECT_EQ(Parse({"--colour-space=display", "--colour-space=srgb", "--pick"}).ColorSpace, TColorSpace::Srgb);
 }
 
 TEST(CommandLine, TheToolkitsOwnOptionsPassWithTheirValues) {
@@ -137,7 +137,7 @@ TEST(CommandLine, FormatTakesANameOrATemplateOfYourOwn) {
   EXPECT_EQ(Parse({"--pick", "--format", "100%"}).Error, "a % with nothing after it in the template for --format");
 }
 
-TEST(CommandLine, ContrastReadsTwoColoursAndPrintsTheRatioAndVerdicts) {
+TEST(CommandLine, ContrastReadsTwoColorsAndPrintsTheRatioAndVerdicts) {
   const TCommandLine line = Parse({"--contrast", "#777777", "white"});
   ASSERT_EQ(line.Action, TCommandLine::acContrast);
   EXPECT_EQ(ContrastReport(line.ContrastA, line.ContrastB),

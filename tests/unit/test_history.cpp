@@ -17,7 +17,7 @@ std::vector<TColor> Colors(const std::vector<THistoryEntry>& entries) {
   return out;
 }
 
-TEST(ColorHistory, NewestFirstAColourOnceAndTheLastHundred) {
+TEST(ColorHistory, NewestFirstAColorOnceAndTheLastHundred) {
   TColorHistory h;
   h.Add(RGB(60, 120, 180), 10);
   h.Add(RGB(200, 30, 90), 20);

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr const char* kLocales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"};
-const int kColours[][3] = {{60, 120, 180}, {200, 30, 90}, {10, 250, 128}};
+const int kColors[][3] = {{60, 120, 180}, {200, 30, 90}, {10, 250, 128}};
 constexpr const char* kTexts[] = {
     "rgb(23.5% 47.1% 70.6%)", "rgb(23.5%, 47.1%, 70.6%)", "hsl(210 50% 47.1%)", "hsl(3.665rad 50% 47.1%)",
     "hsl(0.583turn, 50%, 47.1%)", "rgb(6e1 1.2e2 1.8E2)", "rgba(60 120 180 / 100%)", "hsl(233.3grad 50% 47.1%)",
@@ -37,7 +37,7 @@ constexpr const char* kTexts[] = {
 // list of lines.
 std::vector<std::string> Everything() {
   std::vector<std::string> lines;
-  for (const auto& c : kColours) {
+  for (const auto& c : kColors) {
     for (const TColorFormInfo& f : kColorForms)
       lines.push_back(std::string(f.Name) + " " + ToUtf8(ColorFormText(f.Form, c[0], c[1], c[2])));
     lines.push_back("template " + FillColorTemplate("%fr %fg %fb %r %RR", c[0], c[1], c[2]));
@@ -137,7 +137,7 @@ TEST_F(Locales, TheManualsExamplesOfTheFormsAreWhatTheProgramWrites) {
 TEST_F(Locales, Table) {
   for (const char* name : {"C", kLocales[0], kLocales[1], kLocales[2]}) {
     ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name;
-    for (const auto& c : kColours) {
+    for (const auto& c : kColors) {
       std::string row;
       for (const TColorFormInfo& f : kColorForms) row += (row.empty() ? "" : " | ") + ToUtf8(ColorFormText(f.Form, c[0], c[1], c[2]));
       std::printf("locale table: %s forms %s\n", name, row.c_str());

@@ -276,10 +276,10 @@ std::optional<AseFile> ReadAse(const std::string& bytes) {
         if (!(x >= 0.0f && x <= 1.0f)) return std::nullopt;
         v = static_cast<int>(x * 255.0f + 0.5f);
       }
-      uint32_t colourType;
-      u16(colourType);
+      uint32_t colorType;
+      u16(colorType);
       f.colors.push_back({rgb[0], rgb[1], rgb[2], n});
-      f.types.push_back(static_cast<int>(colourType));
+      f.types.push_back(static_cast<int>(colorType));
     } else {
       return std::nullopt;
     }
@@ -478,7 +478,7 @@ TEST(PaletteFileName, NeverAPathAndOneSpellingEach) {
     EXPECT_FALSE(PaletteNameOfFile(file)) << file;
 }
 
-TEST(PaletteNames, WhatAPaletteAndAColourMayBeCalled) {
+TEST(PaletteNames, WhatAPaletteAndAColorMayBeCalled) {
   struct Case { std::string name, problem; } cases[] = {
       {"Web page", ""},
       {"History", ""},
@@ -502,7 +502,7 @@ TEST(PaletteNames, WhatAPaletteAndAColourMayBeCalled) {
   EXPECT_EQ(PaletteColorName({RGB(71, 130, 180), "mine"}), "mine");
 }
 
-TEST(PaletteChanges, EachFindsItsColourEvenWhenAnotherProgramMovedIt) {
+TEST(PaletteChanges, EachFindsItsColorEvenWhenAnotherProgramMovedIt) {
   TPalette p;
   const TColor a = RGB(1, 0, 0), b = RGB(2, 0, 0), c = RGB(3, 0, 0);
   ASSERT_TRUE(ApplyPaletteChange(p, {.Kind = TPaletteChange::AddColor, .Color = a, .Name = "a"}));

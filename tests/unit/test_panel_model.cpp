@@ -54,7 +54,7 @@ TEST(PanelLayout, CellsComeAsSwatchesThenHoneycombThenGreys) {
   }
 }
 
-TEST(PanelLayout, SwatchesCarryTheNamedColours) {
+TEST(PanelLayout, SwatchesCarryTheNamedColors) {
   const std::pair<const char16_t*, const char*> rows[40] = {
       {u"Black", "000000"}, {u"Brown", "993300"}, {u"Olive Green", "333300"},
       {u"Dark Green", "003300"}, {u"Dark Teal", "003366"}, {u"Dark Blue", "000080"},
@@ -118,8 +118,8 @@ TEST(PanelLayout, HoneycombRowsAreCentredAroundTheWhiteCell) {
   EXPECT_EQ(p.Cell(kCentre)->Color, clWhite);
 }
 
-TEST(PanelLayout, HoneycombRowColours) {
-  struct Row { int firstCell; std::vector<const char*> colours; } rows[] = {
+TEST(PanelLayout, HoneycombRowColors) {
+  struct Row { int firstCell; std::vector<const char*> colors; } rows[] = {
       {40, {"00FFFF", "00D4FF", "00AAFF", "007FFF", "0055FF", "002AFF", "0000FF"}},
       {47, {"00FFD4", "2AFFFF", "2AD4FF", "2AAAFF", "2A7FFF", "2A55FF", "2A2AFF", "2A00FF"}},
       {97, {"00FF00", "2AFF2A", "55FF55", "7FFF7F", "AAFFAA", "D4FFD4", "FFFFFF", "FFD4FF",
@@ -128,8 +128,8 @@ TEST(PanelLayout, HoneycombRowColours) {
   };
   const Layout p;
   for (auto& row : rows)
-    for (size_t c = 0; c < row.colours.size(); ++c)
-      EXPECT_EQ(Hex(p.Cell(row.firstCell + static_cast<int>(c))->Color), row.colours[c])
+    for (size_t c = 0; c < row.colors.size(); ++c)
+      EXPECT_EQ(Hex(p.Cell(row.firstCell + static_cast<int>(c))->Color), row.colors[c])
           << "cell " << row.firstCell + static_cast<int>(c);
 
   std::set<TColor> distinct;
@@ -216,7 +216,7 @@ TEST(CellAt, OverlappingHitAreasGoToTheEarlierHexagon) {
     EXPECT_EQ(p.IndexOf(CellAt(p.cells, Layout::kRadius, Point(c.x, c.y))), c.index) << c.x << "," << c.y;
 }
 
-TEST(CellsOfAColour, FirstMatchSelectsAndTheLastOfEachKindIsMarked) {
+TEST(CellsOfAColor, FirstMatchSelectsAndTheLastOfEachKindIsMarked) {
   const Layout p;
   EXPECT_EQ(p.IndexOf(FirstCellOfColor(p.cells, clWhite, 0)), 39) << "the swatch before the centre and the greys";
   EXPECT_EQ(p.IndexOf(FirstCellOfColor(p.cells, 0x123456, 0)), -1);
@@ -327,7 +327,7 @@ TEST(MakeColor, TruncatesEachChannelToItsLowByte) {
   EXPECT_EQ(MakeColor(256, 257.5L, -0.5L), RGB(0, 1, 0));
 }
 
-TEST(CellColour, OnlyHoneycombCellsFollowTheBlackness) {
+TEST(CellColor, OnlyHoneycombCellsFollowTheBlackness) {
   const Layout p;
   EXPECT_EQ(EffectiveCellColor(nullptr, 0), clWhite);
   EXPECT_EQ(EffectiveCellColor(nullptr, 50), clWhite);

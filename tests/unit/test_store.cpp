@@ -180,7 +180,7 @@ std::string FillDisk(const std::string& path) {
 }
 
 TEST(HistoryStore, ABadFileOrFolderNeverStopsAPickNorLosesIt) {
-  const std::string twoColours = "#3C78B4 2027-01-04T22:30:00Z\n#0AFA80\n";
+  const std::string twoColors = "#3C78B4 2027-01-04T22:30:00Z\n#0AFA80\n";
   const std::string keep = "; the history is kept in memory until Velmora ends";
   const std::vector<BadPlace> places = {
       {"lines that are not colours",
@@ -210,13 +210,13 @@ TEST(HistoryStore, ABadFileOrFolderNeverStopsAPickNorLosesIt) {
        {{"file", "58 bytes"}, {"count", "2"}}},
       {"a link to another file",
        [&](const std::string& base, const std::string& folder) -> std::string {
-         return WriteFile(base + "/other", twoColours) && ::symlink((base + "/other").c_str(), (folder + "/history").c_str()) == 0
+         return WriteFile(base + "/other", twoColors) && ::symlink((base + "/other").c_str(), (folder + "/history").c_str()) == 0
                     ? ""
                     : "no link";
        },
        false, "the history file '{file}' is a symbolic link, which is not followed" + keep, false,
        [&](const std::string& base, const std::string& folder, THistoryStore&) -> std::string {
-         return "other file\t" + std::string(ReadFile(base + "/other") == twoColours ? "untouched" : "changed") +
+         return "other file\t" + std::string(ReadFile(base + "/other") == twoColors ? "untouched" : "changed") +
                 "\nstill a link\t" + (IsLink(folder + "/history") ? "yes" : "no") + "\n";
        },
        {{"other file", "untouched"}, {"still a link", "yes"}, {"count", "2"}}},
@@ -228,23 +228,23 @@ TEST(HistoryStore, ABadFileOrFolderNeverStopsAPickNorLosesIt) {
       {"another user's file",
        [&](const std::string&, const std::string& folder) -> std::string {
          if (::geteuid() != 0) return std::string("needs the superuser to give a file away");
-         return WriteFile(folder + "/history", twoColours) && ::chown((folder + "/history").c_str(), 65534, 65534) == 0
+         return WriteFile(folder + "/history", twoColors) && ::chown((folder + "/history").c_str(), 65534, 65534) == 0
                     ? ""
                     : "no chown";
        },
        false, "the history file '{file}' belongs to another user" + keep, false,
        [&](const std::string&, const std::string& folder, THistoryStore&) -> std::string {
-         return "file\t" + std::string(ReadFile(folder + "/history") == twoColours ? "untouched" : "changed") + "\n";
+         return "file\t" + std::string(ReadFile(folder + "/history") == twoColors ? "untouched" : "changed") + "\n";
        },
        {{"file", "untouched"}, {"count", "2"}}},
       {"an unreadable file",
        [&](const std::string&, const std::string& folder) -> std::string {
-         return WriteFile(folder + "/history", twoColours) && ::chmod((folder + "/history").c_str(), 0) == 0 ? "" : "no chmod";
+         return WriteFile(folder + "/history", twoColors) && ::chmod((folder + "/history").c_str(), 0) == 0 ? "" : "no chmod";
        },
        true, "the history file '{file}' cannot be read: Permission denied" + keep, false,
        [&](const std::string&, const std::string& folder, THistoryStore&) -> std::string {
          ::chmod((folder + "/history").c_str(), 0600);
-         return "file\t" + std::string(ReadFile(folder + "/history") == twoColours ? "untouched" : "changed") + "\n";
+         return "file\t" + std::string(ReadFile(folder + "/history") == twoColors ? "untouched" : "changed") + "\n";
        },
        {{"file", "untouched"}, {"count", "2"}}},
       {"an unreadable folder",
@@ -261,13 +261,13 @@ TEST(HistoryStore, ABadFileOrFolderNeverStopsAPickNorLosesIt) {
        },
        true, "the history could not be saved in '{file}': Permission denied" + keep, false,
        [&](const std::string&, const std::string& folder, THistoryStore&) -> std::string {
-         return "file\t" + std::string(ReadFile(folder + "/history") == twoColours ? "untouched" : "changed") + "\n";
+         return "file\t" + std::string(ReadFile(folder + "/history") == twoColors ? "untouched" : "changed") + "\n";
        },
        {{"file", "untouched"}, {"count", "3"}}},
       {"a read-only file system",
        [&](const std::string& base, const std::string& folder) -> std::string {
          if (!MountSmallDisk(base + "/state", "64k")) return std::string("cannot mount a file system here");
-         if (!MakeFolder(folder) || !WriteFile(folder + "/history", twoColours)) return std::string("no file");
+         if (!MakeFolder(folder) || !WriteFile(folder + "/history", twoColors)) return std::string("no file");
          return std::string(::mount(nullptr, (base + "/state").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0 ? ""
                                                                                                               : "no remount");
        },
@@ -279,11 +279,11 @@ TEST(HistoryStore, ABadFileOrFolderNeverStopsAPickNorLosesIt) {
          // limit on the size of any file it writes, which fails a write the
          // same way.
          if (MountSmallDisk(base + "/state", "64k")) {
-           if (!MakeFolder(folder) || !WriteFile(folder + "/history", twoColours)) return std::string("no file");
+           if (!MakeFolder(folder) || !WriteFile(folder + "/history", twoColors)) return std::string("no file");
            { TFileLock lock; lock.Take(::open(folder.c_str(), O_RDONLY | O_DIRECTORY), "history.lock", 100); }
            return FillDisk(base + "/state/filler");
          }
-         if (!MakeFolder(folder) || !WriteFile(folder + "/history", twoColours)) return std::string("no file");
+         if (!MakeFolder(folder) || !WriteFile(folder + "/history", twoColors)) return std::string("no file");
          { TFileLock lock; lock.Take(::open(folder.c_str(), O_RDONLY | O_DIRECTORY), "history.lock", 100); }
          std::signal(SIGXFSZ, SIG_IGN);
          const rlimit limit{16, RLIM_INFINITY};
@@ -291,7 +291,7 @@ TEST(HistoryStore, ABadFileOrFolderNeverStopsAPickNorLosesIt) {
        },
        false, "the history could not be saved in '{file}': {full}" + keep, false,
        [&](const std::string& base, const std::string& folder, THistoryStore& store) -> std::string {
-         std::string out = "file\t" + std::string(ReadFile(folder + "/history") == twoColours ? "untouched" : "changed") + "\n";
+         std::string out = "file\t" + std::string(ReadFile(folder + "/history") == twoColors ? "untouched" : "changed") + "\n";
          // Room again: what was kept in memory reaches the file.
          ::unlink((base + "/state/filler").c_str());
          const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
@@ -412,7 +412,7 @@ TEST(HistoryStore, NoHomeKeepsTheHistoryInMemoryAndSaysSo) {
 // and a --pick bound to a key would; a reader reads the file all the while.
 struct Writers {
   static constexpr int kEach = 500;
-  static TColor Colour(int writer, int i) { return RGB(i % 256, i / 256, writer); }
+  static TColor Color(int writer, int i) { return RGB(i % 256, i / 256, writer); }
   // A moment between two changes, as between two picks: a writer that
   // changes the file without a break takes the lock again before the other
   // has looked (the wait is polled), and the two would merely take turns
@@ -456,7 +456,7 @@ TEST(HistoryStore, TwoProgramsWritingAtOnceLoseNothing) {
       if (writers[w] == 0) {
         THistoryStore store({folder, {}}, capacity);
         for (int i = 0; i < Writers::kEach; ++i) {
-          store.Add(Writers::Colour(w + 1, i), kTime + i);
+          store.Add(Writers::Color(w + 1, i), kTime + i);
           Writers::Breathe();
         }
         const bool saved = store.Saved() && store.TakeProblem().empty();
@@ -484,7 +484,7 @@ TEST(HistoryStore, TwoProgramsWritingAtOnceLoseNothing) {
         if (GetBValue(static_cast<DWORD>(e.Color)) == w + 1) mine.push_back(e.Color);
       kept[w] = mine.size();
       for (size_t k = 0; k < mine.size(); ++k)
-        ASSERT_EQ(mine[k], Writers::Colour(w + 1, Writers::kEach - 1 - static_cast<int>(k))) << "writer " << w + 1 << " at " << k;
+        ASSERT_EQ(mine[k], Writers::Color(w + 1, Writers::kEach - 1 - static_cast<int>(k))) << "writer " << w + 1 << " at " << k;
     }
     EXPECT_EQ(kept[0] + kept[1], r.Entries.size());
     // How often the file's order turns from one writer to the other: how far their changes were interleaved.
@@ -509,7 +509,7 @@ TEST(PaletteStore, TwoProgramsAddingToOnePaletteLoseNothing) {
       TPaletteStore mine({tmp / "palettes", {}});
       std::string why;
       for (int i = 0; i < Writers::kEach; ++i)
-        if (!mine.Change("Shared", {.Kind = TPaletteChange::AddColor, .Color = Writers::Colour(w + 1, i)}, nullptr, why))
+        if (!mine.Change("Shared", {.Kind = TPaletteChange::AddColor, .Color = Writers::Color(w + 1, i)}, nullptr, why))
           ::_exit(1);
         else
           Writers::Breathe();
@@ -528,7 +528,7 @@ TEST(PaletteStore, TwoProgramsAddingToOnePaletteLoseNothing) {
     int next = 0;
     for (const TPaletteColor& c : shared.Colors)
       if (GetBValue(static_cast<DWORD>(c.Color)) == w + 1) {
-        ASSERT_EQ(c.Color, Writers::Colour(w + 1, next++));
+        ASSERT_EQ(c.Color, Writers::Color(w + 1, next++));
       }
     EXPECT_EQ(next, Writers::kEach);
   }

@@ -32,7 +32,7 @@ const QPoint kCloseOnSelection(14, 200);
 const QPoint kHtmlForm(96, 30), kIntegerForm(96, 134), kTripleForm(96, 160);
 const QRect kSwatch(206, 12, 48, 40);  // the swatch's face above its two buttons
 const QPoint kFace(190, 100);            // the window's own colour, clear of its controls
-constexpr QRgb kFaceColour = 0xF2F2F2;
+constexpr QRgb kFaceColor = 0xF2F2F2;
 
 enum class Shown { Natively, ThroughXWayland };
 
@@ -78,7 +78,7 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
     // Its first paint: the window's own colour around its controls.
     ASSERT_TRUE(Eventually([&] {
       const QImage shot = Screenshot();
-      return shot.rect().contains(At(kFace)) && (shot.pixel(At(kFace)) & 0xFFFFFF) == kFaceColour;
+      return shot.rect().contains(At(kFace)) && (shot.pixel(At(kFace)) & 0xFFFFFF) == kFaceColor;
     })) << "the main window was never drawn";
   }
   // Starts the program with its arguments, as a Wayland session starts it.
@@ -109,13 +109,13 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
   void Click(QPoint client) { input.Click(At(client)); }
 
   // Whether every pixel of the swatch's face shows the colour.
-  bool SwatchShows(QRgb colour) {
+  bool SwatchShows(QRgb color) {
     const QImage shot = Screenshot();
     const QRect r(At(kSwatch.topLeft()), kSwatch.size() * scale);
     if (!shot.rect().contains(r)) return false;
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
-        if ((shot.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) return false;
+        if ((shot.pixel(x, y) & 0xFFFFFF) != (color & 0xFFFFFF)) return false;
     return true;
   }
   // Copies in one string form and reads the clipboard back as another program would.
@@ -244,16 +244,16 @@ struct StillImageAim : WaylandSession {
     EXPECT_FALSE(QFile::exists(kPortalsFile)) << "the portal's file is read once and deleted";
   }
   // Whether the magnifier drawn over the image shows the colour at its centre and in its swatch.
-  bool MagnifierShows(QPoint hotSpot, QRgb colour) {
+  bool MagnifierShows(QPoint hotSpot, QRgb color) {
     const QImage shot = Screenshot();
     const MagnifierSpots at = MagnifierFor(hotSpot, output, scale);
     constexpr QRgb kFrame = 0x202020;  // the magnifier's frame
-    return (shot.pixel(at.corner) & 0xFFFFFF) == kFrame && (shot.pixel(at.centre) & 0xFFFFFF) == (colour & 0xFFFFFF) &&
-           (shot.pixel(at.swatch) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return (shot.pixel(at.corner) & 0xFFFFFF) == kFrame && (shot.pixel(at.centre) & 0xFFFFFF) == (color & 0xFFFFFF) &&
+           (shot.pixel(at.swatch) & 0xFFFFFF) == (color & 0xFFFFFF);
   }
 };
 
-TEST_P(StillImageAim, TheColourFollowsThePointerAClickPicksAndEscapeCallsItOff) {
+TEST_P(StillImageAim, TheColorFollowsThePointerAClickPicksAndEscapeCallsItOff) {
   const QRgb kBackground = qRgb(0x33, 0x66, 0x99), kBlack = qRgb(0, 0, 0);
   // A point of the desktop's background, away from the window.
   const QPoint background = QPoint(40, 40) * scale;

@@ -290,7 +290,7 @@ TEST_F(AccessibilityTest, EveryValueChangeIsToldWithTheNewValue) {
   EXPECT_EQ(listener.Count(QAccessible::ValueChanged, QAccessible::Slider, "Green"), 0);
 }
 
-TEST_F(AccessibilityTest, TheSwatchIsRenamedWithEachColour) {
+TEST_F(AccessibilityTest, TheSwatchIsRenamedWithEachColor) {
   Listening listener;
   form->UpDownR->SetPosition(60);
   form->UpDownG->SetPosition(120);

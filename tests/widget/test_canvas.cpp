@@ -20,11 +20,11 @@ struct Canvas : ::testing::Test {
     c->FillRect(Rect(0, 0, 16, 16));
   }
   // The pixels of the bitmap that changed colour, as a picture of '#'s.
-  std::vector<std::string> Mask(TColor colour, int w = 8, int h = 8) {
+  std::vector<std::string> Mask(TColor color, int w = 8, int h = 8) {
     std::vector<std::string> rows;
     for (int y = 0; y < h; ++y) {
       std::string row;
-      for (int x = 0; x < w; ++x) row += bmp.Canvas()->GetPixel(x, y) == colour ? '#' : '.';
+      for (int x = 0; x < w; ++x) row += bmp.Canvas()->GetPixel(x, y) == color ? '#' : '.';
       rows.push_back(row);
     }
     return rows;
@@ -108,7 +108,7 @@ TEST_F(Canvas, FocusRectDotsEveryOtherPixelAndUndoesItself) {
   EXPECT_EQ(Mask(kPaper, 7, 6), std::vector<std::string>(6, "#######"));
 }
 
-TEST_F(Canvas, DrawEdgeUsesTheSystemColoursWithDarkCornersTopRightAndBottomLeft) {
+TEST_F(Canvas, DrawEdgeUsesTheSystemColorsWithDarkCornersTopRightAndBottomLeft) {
   const TColor light = ColorToRGB(cl3DLight), dk = ColorToRGB(cl3DDkShadow), hi = ColorToRGB(clBtnHighlight),
                sh = ColorToRGB(clBtnShadow), face = ColorToRGB(clBtnFace);
   struct Case { UINT edge, flags; TColor outerLT, outerRB, innerLT, innerRB; bool middle; } cases[] = {
@@ -134,7 +134,7 @@ TEST_F(Canvas, DrawEdgeUsesTheSystemColoursWithDarkCornersTopRightAndBottomLeft)
   }
 }
 
-TEST_F(Canvas, SingleLineTextIsCentredInTheFontColourOnTheBrush) {
+TEST_F(Canvas, SingleLineTextIsCentredInTheFontColorOnTheBrush) {
   bmp.SetSize(100, 30);
   c->Brush.Color = clWhite;
   c->FillRect(Rect(0, 0, 100, 30));

@@ -49,7 +49,7 @@ struct CommandsTest : MainFormFixture {
   }
 };
 
-TEST_F(CommandsTest, WebSnapsAllThreeChannelsFromTheColourBeforeTheClick) {
+TEST_F(CommandsTest, WebSnapsAllThreeChannelsFromTheColorBeforeTheClick) {
   const std::pair<RGBTriple, RGBTriple> cases[] = {
       {{25, 26, 230}, {0, 51, 255}},
       {{128, 127, 179}, {153, 102, 204}},
@@ -128,7 +128,7 @@ void AnswerColorDialog(QColor expectedInitial, std::optional<QColor> choose) {
   });
 }
 
-TEST_F(CommandsTest, ColorDialog1OpensOnItsLastConfirmedColourNotTheCurrentOne) {
+TEST_F(CommandsTest, ColorDialog1OpensOnItsLastConfirmedColorNotTheCurrentOne) {
   Set(1, 2, 3);
   AnswerColorDialog(Qt::black, QColor(10, 20, 30));
   ClickOn(form->ColorBtn1);
@@ -168,7 +168,7 @@ void AnswerHexagonDialog(TColor expectedInitial, std::optional<TColor> choose) {
   });
 }
 
-TEST_F(CommandsTest, ColorDialog2OpensOnItsLastConfirmedColourNotTheCurrentOne) {
+TEST_F(CommandsTest, ColorDialog2OpensOnItsLastConfirmedColorNotTheCurrentOne) {
   constexpr TColor kOrange = 0x0066FF;
   Set(1, 2, 3);
   AnswerHexagonDialog(clWhite, kOrange);

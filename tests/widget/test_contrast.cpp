@@ -20,7 +20,7 @@ struct Contrast : ::testing::Test {
   std::unique_ptr<TContrastForm> form = std::make_unique<TContrastForm>(nullptr);
   std::vector<TColor> wanted;
   void SetUp() override {
-    form->OnColourWanted = [this](TColor c) { wanted.push_back(c); };
+    form->OnTextColorWanted = [this](TColor c) { wanted.push_back(c); };
     form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form.get()), kWindowWaitMs));
   }
@@ -33,8 +33,8 @@ struct Contrast : ::testing::Test {
   void Type(const char* text) { form->AgainstEdit->SetText(QString::fromUtf8(text).toStdU16String()); }
 };
 
-TEST_F(Contrast, TheRatioAndTheVerdictsFollowBothColours) {
-  struct Case { TColor colour; const char* against; const char* ratio; std::vector<const char*> verdicts; } cases[] = {
+TEST_F(Contrast, TheRatioAndTheVerdictsFollowBothColors) {
+  struct Case { TColor color; const char* against; const char* ratio; std::vector<const char*> verdicts; } cases[] = {
       {RGB(119, 119, 119), "white", "4.47:1", {"Fail", "Pass", "Fail", "Fail", "Pass"}},
       {RGB(118, 118, 118), "#FFF", "4.54:1", {"Pass", "Pass", "Fail", "Pass", "Pass"}},
       {RGB(60, 120, 180), "rgb(255 255 255)", "4.62:1", {"Pass", "Pass", "Fail", "Pass", "Pass"}},
@@ -42,7 +42,7 @@ TEST_F(Contrast, TheRatioAndTheVerdictsFollowBothColours) {
       {RGB(255, 255, 255), "white", "1.00:1", {"Fail", "Fail", "Fail", "Fail", "Fail"}},
   };
   for (const Case& c : cases) {
-    form->SetColour(c.colour);
+    form->SetTextColor(c.color);
     Type(c.against);
     EXPECT_EQ(form->Against(), static_cast<TColor>(RGB(255, 255, 255))) << c.against;
     EXPECT_EQ(form->RatioText->Caption(), U(c.ratio)) << c.against;
@@ -51,14 +51,14 @@ TEST_F(Contrast, TheRatioAndTheVerdictsFollowBothColours) {
     EXPECT_EQ(Verdicts(), want) << c.ratio;
     EXPECT_TRUE(form->ProblemLabel->Caption().empty());
   }
-  form->SetColour(RGB(60, 120, 180));
-  EXPECT_EQ(form->ColourText->Caption(), u"#3C78B4   \u2248 steelblue");
-  form->SetColour(RGB(70, 130, 180));
-  EXPECT_EQ(form->ColourText->Caption(), u"#4682B4   steelblue");
+  form->SetTextColor(RGB(60, 120, 180));
+  EXPECT_EQ(form->TextColorValue->Caption(), u"#3C78B4   \u2248 steelblue");
+  form->SetTextColor(RGB(70, 130, 180));
+  EXPECT_EQ(form->TextColorValue->Caption(), u"#4682B4   steelblue");
 }
 
-TEST_F(Contrast, TextThatIsNoColourIsSaidSoAndTheLastColourStays) {
-  form->SetColour(RGB(0, 0, 0));
+TEST_F(Contrast, TextThatIsNoColorIsSaidSoAndTheLastColorStays) {
+  form->SetTextColor(RGB(0, 0, 0));
   Type("#767676");
   ASSERT_EQ(form->Against(), static_cast<TColor>(RGB(118, 118, 118)));
   for (const char* bad : {"#76767", "rgb(1 2)", "blu", "\xE2\x89\x88 red"}) {
@@ -78,7 +78,7 @@ TEST_F(Contrast, TextThatIsNoColourIsSaidSoAndTheLastColourStays) {
 }
 
 TEST_F(Contrast, WhiteBlackAndSwapAtOneClick) {
-  form->SetColour(RGB(60, 120, 180));
+  form->SetTextColor(RGB(60, 120, 180));
   form->BlackButton->Click();
   EXPECT_EQ(form->Against(), static_cast<TColor>(RGB(0, 0, 0)));
   EXPECT_EQ(form->AgainstEdit->Text(), u"#000000");
@@ -86,15 +86,15 @@ TEST_F(Contrast, WhiteBlackAndSwapAtOneClick) {
   EXPECT_EQ(form->Against(), static_cast<TColor>(RGB(255, 255, 255)));
   Type("#102030");
   form->SwapButton->Click();
-  EXPECT_EQ(form->Colour(), static_cast<TColor>(RGB(16, 32, 48)));
+  EXPECT_EQ(form->TextColor(), static_cast<TColor>(RGB(16, 32, 48)));
   EXPECT_EQ(form->Against(), static_cast<TColor>(RGB(60, 120, 180)));
   EXPECT_EQ(form->AgainstEdit->Text(), u"#3C78B4");
   ASSERT_EQ(wanted.size(), 1u) << "the main window is asked to take the swapped colour";
   EXPECT_EQ(wanted[0], static_cast<TColor>(RGB(16, 32, 48)));
 }
 
-TEST_F(Contrast, TheSampleShowsTheColourOnTheOther) {
-  form->SetColour(RGB(200, 30, 40));
+TEST_F(Contrast, TheSampleShowsTheColorOnTheOther) {
+  form->SetTextColor(RGB(200, 30, 40));
   Type("#F0F0A0");
   QWidget* sample = WidgetOf(form->SamplePanel);
   QImage image;

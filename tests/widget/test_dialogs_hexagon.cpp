@@ -119,7 +119,7 @@ TEST_F(HexagonDialogTest, SmallFixedToolWindowCentredOnTheScreen) {
   });
 }
 
-TEST_F(HexagonDialogTest, EveryWayToCancelKeepsColourAndBlackness) {
+TEST_F(HexagonDialogTest, EveryWayToCancelKeepsColorAndBlackness) {
   struct Way {
     const char* name;
     std::function<void(Shown&)> close;
@@ -155,7 +155,7 @@ TEST_F(HexagonDialogTest, EveryWayToCancelKeepsColourAndBlackness) {
   }
 }
 
-TEST_F(HexagonDialogTest, EveryWayToConfirmTakesThePanelsColourAndBlackness) {
+TEST_F(HexagonDialogTest, EveryWayToConfirmTakesThePanelsColorAndBlackness) {
   struct Way {
     const char* name;
     std::function<void(Shown&)> confirm;
@@ -190,7 +190,7 @@ TEST_F(HexagonDialogTest, BlacknessAbove100OpensAtZeroAndOkStoresZero) {
   EXPECT_EQ(dialog.Blackness(), 0);
 }
 
-TEST_F(HexagonDialogTest, ColourNoCellHasSelectsNothingAndOkStoresWhite) {
+TEST_F(HexagonDialogTest, ColorNoCellHasSelectsNothingAndOkStoresWhite) {
   dialog.SetColor(0x123457);
   const bool ok = Run([](Shown& s) {
     EXPECT_EQ(s.panel->Color(), clWhite);
@@ -242,7 +242,7 @@ TEST_F(HexagonDialogTest, ReopensAtTheBlacknessAndHoneycombCellOfTheLastOk) {
   EXPECT_EQ(dialog.Blackness(), 40);
 }
 
-TEST_F(HexagonDialogTest, DoubleClickOnACellClosesAtOnceWithItsEffectiveColour) {
+TEST_F(HexagonDialogTest, DoubleClickOnACellClosesAtOnceWithItsEffectiveColor) {
   PanelAccess probe;
   probe.SetBlackness(30);
   struct Pick {
@@ -264,7 +264,7 @@ TEST_F(HexagonDialogTest, DoubleClickOnACellClosesAtOnceWithItsEffectiveColour) 
   }
 }
 
-TEST_F(HexagonDialogTest, ClickOnThePreviewBoxClosesWithTheCurrentColour) {
+TEST_F(HexagonDialogTest, ClickOnThePreviewBoxClosesWithTheCurrentColor) {
   PanelAccess probe;
   const TRect& p = probe.rcPreview;
   const QPoint inPreview((p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2);

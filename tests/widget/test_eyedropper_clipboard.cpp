@@ -29,9 +29,9 @@ namespace {
 
 // A screen whose every pixel has one colour, or none at all.
 struct UniformScreen : IScreenReader {
-  DWORD colour;
-  explicit UniformScreen(DWORD c) : colour(c) {}
-  DWORD Pixel(int, int) override { return colour; }
+  DWORD color;
+  explicit UniformScreen(DWORD c) : color(c) {}
+  DWORD Pixel(int, int) override { return color; }
 };
 
 struct FailingClipboard : IClipboardBackend {

@@ -202,15 +202,15 @@ struct HistoryWindow : MainFormFixture {
   TColor Channels() const { return RGB(form->UpDownR->Position(), form->UpDownG->Position(), form->UpDownB->Position()); }
 };
 
-TEST_F(HistoryWindow, ListsTheHistoryThenThePalettesAndTheColoursOfTheOneChosen) {
+TEST_F(HistoryWindow, ListsTheHistoryThenThePalettesAndTheColorsOfTheOneChosen) {
   EXPECT_EQ(Texts(w->ListsBox), (std::vector<std::string>{"Recent colours", "Web page"}));
   EXPECT_TRUE(w->ShowingHistory());
-  EXPECT_EQ(Texts(w->ColoursBox), (std::vector<std::string>{"#3C78B4  \u2248 steelblue", "#4682B4  steelblue",
+  EXPECT_EQ(Texts(w->ColorsBox), (std::vector<std::string>{"#3C78B4  \u2248 steelblue", "#4682B4  steelblue",
                                                             "#C80000  " + ToUtf8(ColorNameText(RGB(200, 0, 0)))}));
-  EXPECT_EQ(w->ColoursBox->Items(0).AccessibleName, u"Recent colour 1 of 3, #3C78B4, \u2248 steelblue");
-  EXPECT_EQ(w->ColoursBox->Items(1).Swatch, RGB(70, 130, 180));
+  EXPECT_EQ(w->ColorsBox->Items(0).AccessibleName, u"Recent colour 1 of 3, #3C78B4, \u2248 steelblue");
+  EXPECT_EQ(w->ColorsBox->Items(1).Swatch, RGB(70, 130, 180));
   // What a screen reader reads: the toolkit's list, named, its items by their full names.
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(WidgetOf(w->ColoursBox));
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(WidgetOf(w->ColorsBox));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->role(), QAccessible::List);
   EXPECT_EQ(list->text(QAccessible::Name), "Colours");
@@ -224,9 +224,9 @@ TEST_F(HistoryWindow, ListsTheHistoryThenThePalettesAndTheColoursOfTheOneChosen)
   w->ListsBox->SetFocus();
   PressKey(WidgetOf(w), Qt::Key_Down);
   EXPECT_EQ(w->PaletteShown(), "Web page");
-  EXPECT_EQ(Texts(w->ColoursBox), (std::vector<std::string>{"#3C78B4  Header blue", "#FF8C00  darkorange"}));
-  EXPECT_EQ(w->ColoursBox->Items(0).AccessibleName, u"Colour 1 of 2, #3C78B4, Header blue");
-  EXPECT_EQ(w->ColoursLabel->Caption(), u"Colours of \u201CWeb page\u201D:");
+  EXPECT_EQ(Texts(w->ColorsBox), (std::vector<std::string>{"#3C78B4  Header blue", "#FF8C00  darkorange"}));
+  EXPECT_EQ(w->ColorsBox->Items(0).AccessibleName, u"Colour 1 of 2, #3C78B4, Header blue");
+  EXPECT_EQ(w->ColorsLabel->Caption(), u"Colours of \u201CWeb page\u201D:");
 }
 
 TEST_F(HistoryWindow, APaletteIsMadeRefusedABadNameRenamedAndDeletedAfterAsking) {
@@ -269,7 +269,7 @@ TEST_F(HistoryWindow, APaletteIsMadeRefusedABadNameRenamedAndDeletedAfterAsking)
   EXPECT_FALSE(w->DeleteButton->Enabled());
 }
 
-TEST_F(HistoryWindow, ColoursAreAddedNamedMovedAndRemovedInThePaletteFile) {
+TEST_F(HistoryWindow, ColorsAreAddedNamedMovedAndRemovedInThePaletteFile) {
   ShowWebPage();
   form->UpDownR->SetPosition(70);
   form->UpDownG->SetPosition(130);
@@ -277,7 +277,7 @@ TEST_F(HistoryWindow, ColoursAreAddedNamedMovedAndRemovedInThePaletteFile) {
   ClickOn(w->AddButton);
   ASSERT_EQ(Stored("Web page").Colors.size(), 3u);
   EXPECT_EQ(Stored("Web page").Colors[2].Color, RGB(70, 130, 180));
-  EXPECT_EQ(w->ColoursBox->ItemIndex(), 2) << "the colour added is chosen";
+  EXPECT_EQ(w->ColorsBox->ItemIndex(), 2) << "the colour added is chosen";
 
   // Its name starts as the nearest CSS name.
   QString offered;
@@ -287,18 +287,18 @@ TEST_F(HistoryWindow, ColoursAreAddedNamedMovedAndRemovedInThePaletteFile) {
   EXPECT_EQ(Stored("Web page").Colors[2].Name, "Link");
   // An empty name gives the colour its nearest CSS name again, which its
   // palette file then holds as its name (GimpPalette.h).
-  Choose(w->ColoursBox, 0);
+  Choose(w->ColorsBox, 0);
   Type("");
   ClickOn(w->NameButton);
   EXPECT_EQ(Stored("Web page").Colors[0].Name, "steelblue");
-  EXPECT_EQ(Texts(w->ColoursBox)[0], "#3C78B4  steelblue");
+  EXPECT_EQ(Texts(w->ColorsBox)[0], "#3C78B4  steelblue");
 
   // Moved by the buttons and by Ctrl with an arrow.
-  Choose(w->ColoursBox, 2);
+  Choose(w->ColorsBox, 2);
   ClickOn(w->UpButton);
   EXPECT_EQ(Stored("Web page").Colors[1].Color, RGB(70, 130, 180));
-  EXPECT_EQ(w->ColoursBox->ItemIndex(), 1);
-  Key(w->ColoursBox, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(w->ColorsBox->ItemIndex(), 1);
+  Key(w->ColorsBox, Qt::Key_Up, Qt::ControlModifier);
   EXPECT_EQ(Stored("Web page").Colors[0].Color, RGB(70, 130, 180));
   EXPECT_FALSE(w->UpButton->Enabled()) << "at the top";
   ClickOn(w->DownButton);
@@ -307,42 +307,42 @@ TEST_F(HistoryWindow, ColoursAreAddedNamedMovedAndRemovedInThePaletteFile) {
   // Removed by the button and by Delete.
   ClickOn(w->RemoveButton);
   EXPECT_EQ(Stored("Web page").Colors.size(), 2u);
-  Key(w->ColoursBox, Qt::Key_Delete);
+  Key(w->ColorsBox, Qt::Key_Delete);
   EXPECT_EQ(Stored("Web page").Colors.size(), 1u);
   EXPECT_EQ(form->History().Entries().size(), 3u) << "a palette's colours are not the history's";
 }
 
-TEST_F(HistoryWindow, AColourIsUsedCopiedInEveryFormRemovedFromTheHistoryAndDraggedOut) {
-  w->ColoursBox->SetItemIndex(1);  // #4682B4
+TEST_F(HistoryWindow, AColorIsUsedCopiedInEveryFormRemovedFromTheHistoryAndDraggedOut) {
+  w->ColorsBox->SetItemIndex(1);  // #4682B4
   ClickOn(w->UseButton);
   EXPECT_EQ(Channels(), RGB(70, 130, 180));
   // Enter in the list uses the colour too; Enter in the palettes' list goes on to the colours.
-  w->ColoursBox->SetItemIndex(2);
-  w->ColoursBox->SetFocus();
+  w->ColorsBox->SetItemIndex(2);
+  w->ColorsBox->SetFocus();
   PressKey(WidgetOf(w), Qt::Key_Return);
   EXPECT_EQ(Channels(), RGB(200, 0, 0));
   w->ListsBox->SetFocus();
   PressKey(WidgetOf(w), Qt::Key_Return);
-  EXPECT_TRUE(w->ColoursBox->Focused());
+  EXPECT_TRUE(w->ColorsBox->Focused());
 
   // Copy as...: each form of the chosen colour, which then leads the history.
   ASSERT_EQ(w->CopyMenu->Count(), static_cast<int>(kColorForms.size()));
   for (size_t f = 0; f < kColorForms.size(); ++f) {
     w->ShowList(0);
     int at = -1;
-    for (int i = 0; i < w->ColoursBox->Count(); ++i)
-      if (w->ColoursBox->Items(i).Swatch == RGB(200, 0, 0)) at = i;
+    for (int i = 0; i < w->ColorsBox->Count(); ++i)
+      if (w->ColorsBox->Items(i).Swatch == RGB(200, 0, 0)) at = i;
     ASSERT_GE(at, 0);
-    w->ColoursBox->SetItemIndex(at);
+    w->ColorsBox->SetItemIndex(at);
     w->CopyMenu->Items(static_cast<int>(f))->Click();
     EXPECT_EQ(clipboard->copies.back(), ColorFormText(kColorForms[f].Form, 200, 0, 0)) << kColorForms[f].Name;
     EXPECT_EQ(form->History().Entries()[0].Color, RGB(200, 0, 0));
-    EXPECT_EQ(w->ColoursBox->Items(0).Swatch, RGB(200, 0, 0)) << "the window follows the history";
+    EXPECT_EQ(w->ColorsBox->Items(0).Swatch, RGB(200, 0, 0)) << "the window follows the history";
   }
   EXPECT_EQ(form->RecentStrip->ItemColor(0), RGB(200, 0, 0)) << "so does the main window's strip";
 
   // Remove, from the history.
-  w->ColoursBox->SetItemIndex(0);
+  w->ColorsBox->SetItemIndex(0);
   ClickOn(w->RemoveButton);
   EXPECT_EQ(form->History().Entries().size(), 2u);
   EXPECT_EQ(form->RecentStrip->ShownCount(), 2);
@@ -353,9 +353,9 @@ TEST_F(HistoryWindow, AColourIsUsedCopiedInEveryFormRemovedFromTheHistoryAndDrag
     drags.push_back(d);
     return true;
   });
-  w->ColoursBox->SetItemIndex(1);
+  w->ColorsBox->SetItemIndex(1);
   TDragOutData data;
-  ASSERT_TRUE(w->ColoursBox->OnDragOutItem(1, data));
+  ASSERT_TRUE(w->ColorsBox->OnDragOutItem(1, data));
   EXPECT_EQ(data.Text, u"#4682B4");
   EXPECT_EQ(data.Color, RGB(70, 130, 180));
 }
@@ -386,7 +386,7 @@ TEST_F(HistoryWindow, ABadPaletteFileIsRefusedWithItsWrongLineAndNothingOfItIsKe
   ClickOn(w->ImportButton);
   EXPECT_EQ(w->PaletteShown(), "Tango");
   // The unnamed colour takes its nearest CSS name as its own, as the file keeps it.
-  EXPECT_EQ(Texts(w->ColoursBox), (std::vector<std::string>{"#FCE94F  Butter", "#8AE234  yellowgreen"}));
+  EXPECT_EQ(Texts(w->ColorsBox), (std::vector<std::string>{"#FCE94F  Butter", "#8AE234  yellowgreen"}));
 }
 
 TEST_F(HistoryWindow, EachExportIsWrittenWholeInTheKindChosenWithItsExtension) {
@@ -458,7 +458,7 @@ TEST_F(HistoryWindow, ClearHistoryAsksFirstAndNoKeepsEverything) {
   Press(QMessageBox::Yes);
   ClickOn(w->ClearButton);
   EXPECT_TRUE(form->History().Entries().empty());
-  EXPECT_EQ(w->ColoursBox->Count(), 0);
+  EXPECT_EQ(w->ColorsBox->Count(), 0);
   EXPECT_FALSE(form->RecentStrip->Visible()) << "the main window is as it was without a history";
   EXPECT_FALSE(w->ClearButton->Enabled());
   EXPECT_EQ(form->Palettes().Names(), std::vector<std::string>{"Web page"}) << "the palettes stay";
@@ -473,7 +473,7 @@ TEST_F(HistoryWindow, EachListIsOneTabStopInTheWalkDownEachColumn) {
   ASSERT_TRUE(form->Palettes().Change("Web page", add, nullptr, problem)) << problem;
   w->Reload();
   ShowWebPage();
-  Choose(w->ColoursBox, 1);
+  Choose(w->ColorsBox, 1);
   w->ListsBox->SetFocus();
   std::vector<std::string> walk;
   for (int i = 0; i < 16; ++i) {
@@ -483,14 +483,14 @@ TEST_F(HistoryWindow, EachListIsOneTabStopInTheWalkDownEachColumn) {
     if (focused == w->ListsBox) break;
   }
   EXPECT_EQ(walk, (std::vector<std::string>{"NewButton", "RenameButton", "DeleteButton", "ImportButton", "ExportButton",
-                                            "ClearButton", "ColoursBox", "UseButton", "CopyButton", "UpButton",
+                                            "ClearButton", "ColorsBox", "UseButton", "CopyButton", "UpButton",
                                             "NameButton", "AddButton", "DownButton", "RemoveButton", "CloseButton",
                                             "ListsBox"}));
   // Arrows stay inside a list.
-  w->ColoursBox->SetFocus();
+  w->ColorsBox->SetFocus();
   PressKey(WidgetOf(w), Qt::Key_Up);
-  EXPECT_TRUE(w->ColoursBox->Focused());
-  EXPECT_EQ(w->ColoursBox->ItemIndex(), 0);
+  EXPECT_TRUE(w->ColorsBox->Focused());
+  EXPECT_EQ(w->ColorsBox->ItemIndex(), 0);
   // Escape closes the window.
   PressKey(WidgetOf(w), Qt::Key_Escape);
   EXPECT_FALSE(w->Visible());

@@ -252,7 +252,7 @@ TEST_F(KdeDesktop, WithNoImageKWinsOwnPickServesAndItsEscapeIsACancel) {
   struct Case {
     const char* pick;
     R result;
-    TColor colour;
+    TColor color;
     int portalPicks;  // whether the portal's own pick was asked
   } cases[] = {
       {"color=336699", R::spPicked, RGB(0x33, 0x66, 0x99), 0},
@@ -266,7 +266,7 @@ TEST_F(KdeDesktop, WithNoImageKWinsOwnPickServesAndItsEscapeIsACancel) {
     const TScreenPickOutcome got = Pick();
     EXPECT_EQ(got.Result, c.result) << got.Problem;
     if (c.result == R::spPicked) {
-      EXPECT_EQ(got.Color, c.colour);
+      EXPECT_EQ(got.Color, c.color);
     }
     EXPECT_EQ(Said("kwin-pick"), 1);
     EXPECT_EQ(Said("request "), c.portalPicks);

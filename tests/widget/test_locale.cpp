@@ -39,8 +39,8 @@ TEST(Locale, TheContrastWindowReadsAndWritesTheCLocalesNumbers) {
   auto form = std::make_unique<TContrastForm>(nullptr);
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form.get()), kWindowWaitMs));
-  form->SetColour(RGB(255, 255, 255));
-  const struct { const char* against; TColor colour; const char* ratio; } cases[] = {
+  form->SetTextColor(RGB(255, 255, 255));
+  const struct { const char* against; TColor color; const char* ratio; } cases[] = {
       {"rgb(23.5% 47.1% 70.6%)", RGB(60, 120, 180), "4.62:1"},
       {"hsl(210 50% 47.1%)", RGB(60, 120, 180), "4.62:1"},
       {"hsl(0.5833turn, 50%, 47.1%)", RGB(60, 120, 180), "4.62:1"},
@@ -48,7 +48,7 @@ TEST(Locale, TheContrastWindowReadsAndWritesTheCLocalesNumbers) {
   };
   for (const auto& c : cases) {
     form->AgainstEdit->SetText(U(c.against));
-    EXPECT_EQ(form->Against(), c.colour) << c.against;
+    EXPECT_EQ(form->Against(), c.color) << c.against;
     EXPECT_EQ(form->RatioText->Caption(), U(c.ratio)) << c.against;
     EXPECT_TRUE(form->ProblemLabel->Caption().empty()) << c.against;
   }

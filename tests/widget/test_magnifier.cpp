@@ -16,17 +16,17 @@ namespace {
 // Every pixel differs from its neighbours; counts the requests made of it.
 struct CountingScreen : IScreenReader {
   int pixels = 0, blocks = 0, lastWidth = 0, lastHeight = 0;
-  static DWORD Colour(int x, int y) { return static_cast<DWORD>(RGB(x % 256, y % 256, (3 * x + 5 * y) % 256)); }
+  static DWORD Color(int x, int y) { return static_cast<DWORD>(RGB(x % 256, y % 256, (3 * x + 5 * y) % 256)); }
   DWORD Pixel(int x, int y) override {
     ++pixels;
-    return Colour(x, y);
+    return Color(x, y);
   }
   void Block(int x, int y, int w, int h, DWORD* out) override {
     ++blocks;
     lastWidth = w;
     lastHeight = h;
     for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i) out[j * w + i] = Colour(x + i, y + j);
+      for (int i = 0; i < w; ++i) out[j * w + i] = Color(x + i, y + j);
   }
 };
 
@@ -35,7 +35,7 @@ DWORD MeanOf(int x, int y, int size) {
   int sum[3] = {}, n = 0;
   for (int j = -size / 2; j <= size / 2; ++j)
     for (int i = -size / 2; i <= size / 2; ++i, ++n) {
-      const DWORD c = CountingScreen::Colour(x + i, y + j);
+      const DWORD c = CountingScreen::Color(x + i, y + j);
       sum[0] += GetRValue(c), sum[1] += GetGValue(c), sum[2] += GetBValue(c);
     }
   const auto round = [n](int s) { return static_cast<int>(s * 1.0 / n + 0.5); };
@@ -65,7 +65,7 @@ struct Magnifier : ::testing::Test {
 };
 
 TEST_F(Magnifier, HiddenItReadsOnlyWhatTheSampleTakes) {
-  EXPECT_EQ(magnifier.Sample(dc, 40, 30, 1), CountingScreen::Colour(40, 30));
+  EXPECT_EQ(magnifier.Sample(dc, 40, 30, 1), CountingScreen::Color(40, 30));
   EXPECT_EQ(screen->pixels, 1) << "one pixel, as a plain GetPixel";
   EXPECT_EQ(screen->blocks, 0);
   for (int size : {3, 5}) {
@@ -83,7 +83,7 @@ TEST_F(Magnifier, ShownEachSampleIsOneReadOfTheWholeViewAndTheWindowAppearsWithT
   ASSERT_TRUE(magnifier.Visible());
   int reads = 0;
   for (int size : {1, 3, 5}) {
-    EXPECT_EQ(magnifier.Sample(dc, 200, 150, size), size == 1 ? CountingScreen::Colour(200, 150) : MeanOf(200, 150, size));
+    EXPECT_EQ(magnifier.Sample(dc, 200, 150, size), size == 1 ? CountingScreen::Color(200, 150) : MeanOf(200, 150, size));
     EXPECT_EQ(screen->blocks, ++reads) << size;
     EXPECT_EQ(screen->lastWidth, kMagnifierSpan);
     EXPECT_EQ(screen->lastHeight, kMagnifierSpan);
@@ -106,7 +106,7 @@ TEST_F(Magnifier, ShownEachSampleIsOneReadOfTheWholeViewAndTheWindowAppearsWithT
   EXPECT_FALSE(window->geometry().contains(200, 150));
   magnifier.Hide();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(magnifier.Sample(dc, 200, 150, 1), CountingScreen::Colour(200, 150));
+  EXPECT_EQ(magnifier.Sample(dc, 200, 150, 1), CountingScreen::Color(200, 150));
   EXPECT_EQ(screen->pixels, 1) << "hidden again, a sample reads its pixel alone";
   EXPECT_FALSE(window->isVisible());
 }
@@ -122,7 +122,7 @@ TEST_F(Magnifier, APointerThatOutrunsTheWindowOntoItIsNotSampledUntilTheWindowHa
   const int half = kMagnifierSpan / 2;
   EXPECT_FALSE(window->geometry().intersects(QRect(onIt.x() - half, onIt.y() - half, kMagnifierSpan, kMagnifierSpan)))
       << "the window moved off";
-  EXPECT_EQ(magnifier.Sample(dc, onIt.x(), onIt.y(), 1), CountingScreen::Colour(onIt.x(), onIt.y()));
+  EXPECT_EQ(magnifier.Sample(dc, onIt.x(), onIt.y(), 1), CountingScreen::Color(onIt.x(), onIt.y()));
   EXPECT_EQ(screen->blocks, 2);
 }
 

@@ -41,12 +41,12 @@ struct MainFormTest : MainFormFixture {
     return true;
   }
   // Checks every pixel of a bar against the ramp it should show.
-  static void ExpectRamp(TPaintBox* box, const std::function<TColor(int)>& colourAt) {
+  static void ExpectRamp(TPaintBox* box, const std::function<TColor(int)>& colorAt) {
     ASSERT_EQ(box->Width(), 128);
     ASSERT_EQ(box->Height(), 7);
     for (int y = 0; y < 7; ++y)
       for (int x = 0; x < 128; ++x)
-        ASSERT_EQ(box->Canvas()->GetPixel(x, y), colourAt(x)) << box->Name() << " at " << x << "," << y;
+        ASSERT_EQ(box->Canvas()->GetPixel(x, y), colorAt(x)) << box->Name() << " at " << x << "," << y;
   }
   void Type(TEdit* edit, const QString& keys) { QTest::keyClicks(WidgetOf(edit), keys); }
   void SetRGB(int r, int g, int b) {

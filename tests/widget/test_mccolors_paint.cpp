@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr TColor kOwnerColour = 0x40A060;  // distinct from every system colour in play
+constexpr TColor kOwnerColor = 0x40A060;  // distinct from every system colour in play
 
 struct PanelPaint : PanelFixture {
   void SetUp() override {
     PanelFixture::SetUp();
-    form->SetColor(kOwnerColour);
+    form->SetColor(kOwnerColor);
   }
   TColor At(int x, int y) { return panel->bm->Canvas()->GetPixel(x, y); }
   // Paints into a bitmap of the panel's size, so no BeginPaint is involved.
@@ -39,13 +39,13 @@ TEST_F(PanelPaint, ThumbFollowsTheBlackness) {
     EXPECT_EQ(At(117, b), Sys(cl3DDkShadow)) << c.blackness << ": bottom-right";
     EXPECT_EQ(At(116, b - 1), Sys(clBtnShadow)) << c.blackness;
     EXPECT_EQ(At(112, c.top + 4), Sys(clBtnFace)) << c.blackness << ": middle";
-    EXPECT_EQ(At(106, c.top), kOwnerColour) << c.blackness << ": left of the thumb";
-    EXPECT_EQ(At(118, c.top + 4), kOwnerColour) << c.blackness << ": right of the thumb";
+    EXPECT_EQ(At(106, c.top), kOwnerColor) << c.blackness << ": left of the thumb";
+    EXPECT_EQ(At(118, c.top + 4), kOwnerColor) << c.blackness << ": right of the thumb";
     if (c.top > 101) {
-      EXPECT_EQ(At(107, c.top - 1), kOwnerColour) << c.blackness << ": above";
+      EXPECT_EQ(At(107, c.top - 1), kOwnerColor) << c.blackness << ": above";
     }
     if (b < 187) {
-      EXPECT_EQ(At(107, b + 1), kOwnerColour) << c.blackness << ": below";
+      EXPECT_EQ(At(107, b + 1), kOwnerColor) << c.blackness << ": below";
     }
   }
 }
@@ -56,11 +56,11 @@ TEST_F(PanelPaint, BlacknessBarIsSunkenAndFilled) {
   EXPECT_EQ(At(110, 120), Sys(clBtnShadow));   // left side
   EXPECT_EQ(At(114, 120), Sys(clBtnHighlight)); // right side
   EXPECT_EQ(At(112, 120), Sys(cl3DLight));     // inside
-  EXPECT_EQ(At(109, 120), kOwnerColour);
-  EXPECT_EQ(At(115, 120), kOwnerColour);
+  EXPECT_EQ(At(109, 120), kOwnerColor);
+  EXPECT_EQ(At(115, 120), kOwnerColor);
 }
 
-TEST_F(PanelPaint, PreviewShowsTheColourAndItsInverseAsText) {
+TEST_F(PanelPaint, PreviewShowsTheColorAndItsInverseAsText) {
   struct Case { int select; TColor fill; TColor text; } cases[] = {
       {kRed, 0x0000FF, 0xFFFF00},  // Hex: FF0000 in cyan
       {-1, 0xFFFFFF, 0x000000},    // nothing selected: white, Hex: FFFFFF in black
@@ -70,7 +70,7 @@ TEST_F(PanelPaint, PreviewShowsTheColourAndItsInverseAsText) {
     Paint();
     EXPECT_EQ(At(2, 2), Sys(clBtnShadow));
     EXPECT_EQ(At(117, 21), Sys(clBtnShadow));
-    EXPECT_EQ(At(118, 12), kOwnerColour);
+    EXPECT_EQ(At(118, 12), kOwnerColor);
     int text = 0, other = 0, left = 118, right = 0;
     for (int y = 3; y < 21; ++y)
       for (int x = 3; x < 117; ++x) {
@@ -102,8 +102,8 @@ struct MarkProbe {
   }
   // XOR ring: the owner's colour inverted by the cell's colour.
   TColor RingPixel(int i) const { return t.At(Ring(i).Left + 1, Ring(i).Top); }
-  bool XorRing(int i) const { return RingPixel(i) == (kOwnerColour ^ p.Cell(i)->Color); }
-  bool NoRing(int i) const { return RingPixel(i) == kOwnerColour; }
+  bool XorRing(int i) const { return RingPixel(i) == (kOwnerColor ^ p.Cell(i)->Color); }
+  bool NoRing(int i) const { return RingPixel(i) == kOwnerColor; }
   bool Bump(int i) const {
     return RingPixel(i) == PanelPaint::Sys(cl3DLight) &&
            t.At(Ring(i).Left + 2, Ring(i).Top + 1) == PanelPaint::Sys(cl3DDkShadow);
@@ -160,24 +160,24 @@ TEST_F(PanelPaint, MarksGoToTheLastMatchingCellOfEachKind) {
 TEST_F(PanelPaint, FocusFrameRunsAlongTheEdgeUnderTheMarks) {
   WidgetOf(panel)->clearFocus();
   Paint();
-  EXPECT_EQ(At(0, 0), kOwnerColour) << "no focus, no frame";
+  EXPECT_EQ(At(0, 0), kOwnerColor) << "no focus, no frame";
   panel->SetFocus();
   panel->Select(kLastCell);
   Paint();
-  EXPECT_EQ(At(0, 0), kOwnerColour ^ 0xFFFFFF);
-  EXPECT_EQ(At(1, 0), kOwnerColour);
-  EXPECT_EQ(At(119, 209), kOwnerColour ^ 0xFFFFFF);
-  EXPECT_EQ(At(0, 100), kOwnerColour ^ 0xFFFFFF);
+  EXPECT_EQ(At(0, 0), kOwnerColor ^ 0xFFFFFF);
+  EXPECT_EQ(At(1, 0), kOwnerColor);
+  EXPECT_EQ(At(119, 209), kOwnerColor ^ 0xFFFFFF);
+  EXPECT_EQ(At(0, 100), kOwnerColor ^ 0xFFFFFF);
   // The last grey bar's bump frame reaches the frame's right column.
   EXPECT_EQ(At(119, 200), Sys(cl3DDkShadow));
   EXPECT_EQ(At(119, 201), Sys(cl3DDkShadow));
 }
 
-TEST_F(PanelPaint, CellsAreDrawnInTheirColours) {
+TEST_F(PanelPaint, CellsAreDrawnInTheirColors) {
   Paint();
   EXPECT_EQ(At(8, 30), 0x000000) << "inside Black";
   EXPECT_EQ(At(2, 25), Sys(clBtnShadow)) << "swatch frame";
-  EXPECT_EQ(At(14, 30), kOwnerColour) << "gap after a swatch";
+  EXPECT_EQ(At(14, 30), kOwnerColor) << "gap after a swatch";
   EXPECT_EQ(At(3, 200), 0xFFFFFF) << "first grey";
   EXPECT_EQ(At(117, 200), 0x000000) << "last grey";
   EXPECT_EQ(At(30, 101), 0xFFFF00) << "first honeycomb cell";
@@ -198,7 +198,7 @@ TEST_F(PanelPaint, MessageWithADeviceContextDrawsThereWithoutBeginPaint) {
   panel->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.Canvas()->Handle()));
   EXPECT_EQ(PaintsBegun(), begun);
   EXPECT_EQ(ImageOf(target), ImageOf(*panel->bm));
-  EXPECT_EQ(target.Canvas()->GetPixel(1, 0), kOwnerColour);
+  EXPECT_EQ(target.Canvas()->GetPixel(1, 0), kOwnerColor);
 }
 
 TEST_F(PanelPaint, WindowPaintBeginsAndEndsAndShowsTheBitmap) {

@@ -66,7 +66,7 @@ TEST(ColorPanel, ResizeRebuildsTheCellsAndTheBitmapForTheNewSize) {
   EXPECT_EQ(p.GetBlacknessRect(), Rect(190, 101, 195, 188));
 }
 
-TEST(ColorPanel, DarkeningResolvesSystemColoursFirstAndBlacknessZeroLeavesEveryCellAlone) {
+TEST(ColorPanel, DarkeningResolvesSystemColorsFirstAndBlacknessZeroLeavesEveryCellAlone) {
   EXPECT_EQ(DarkenColor(clBtnFace, 30), DarkenColor(ColorToRGB(clBtnFace), 30));
   EXPECT_EQ(DarkenColor(clWindowText, 60), DarkenColor(ColorToRGB(clWindowText), 60));
   Panel p;
@@ -106,7 +106,7 @@ TEST(ColorPanelSelection, SetColorClearsThenSelectsTheFirstMatch) {
   }
 }
 
-TEST(ColorPanelSelection, SetColorComparesTheStoredColourNotTheDarkenedOne) {
+TEST(ColorPanelSelection, SetColorComparesTheStoredColorNotTheDarkenedOne) {
   Panel p;
   p.SetSelectedCell(p.Cell(41));  // 00D4FF, unique to the honeycomb
   p.SetBlackness(30);
@@ -118,7 +118,7 @@ TEST(ColorPanelSelection, SetColorComparesTheStoredColourNotTheDarkenedOne) {
   EXPECT_NE(p.Color(), 0xFFD400);
 }
 
-TEST(ColorPanelSelection, SystemColoursAreMatchedByTheirResolvedValue) {
+TEST(ColorPanelSelection, SystemColorsAreMatchedByTheirResolvedValue) {
   int matched = 0;
   for (int index = 0; index <= COLOR_MENUBAR; ++index) {
     const TColor sys = SysColor(index);
@@ -154,7 +154,7 @@ TEST(ColorPanelSelection, SetBlacknessTakesZeroToHundredAndFiresOnChanges) {
   EXPECT_EQ(events.senders, std::vector<TObject*>(events.senders.size(), &p));
 }
 
-TEST(ColorPanelSelection, BlacknessChangesColourOnlyForAHoneycombSelection) {
+TEST(ColorPanelSelection, BlacknessChangesColorOnlyForAHoneycombSelection) {
   struct Case { int cell; TColor at50; } cases[] = {
       {kCentre, 0x808080}, {16, clRed}, {kFirstGrey + 1, 0xF8F8F8},
   };
@@ -189,8 +189,8 @@ TEST(ColorPanelSelection, DoSelectedRaisesOnSelectedOnlyWhenAssigned) {
 }
 
 // A rebuild keeps the colour and re-selects the first cell that shows it.
-TEST(ColorPanelSelection, ResizeReselectsByColour) {
-  struct Case { const char* what; int blackness; int select; int after; TColor colour; } cases[] = {
+TEST(ColorPanelSelection, ResizeReselectsByColor) {
+  struct Case { const char* what; int blackness; int select; int after; TColor color; } cases[] = {
       {"nothing selected", 0, -1, 39, clWhite},
       {"white centre", 0, kCentre, 39, clWhite},
       {"centre at 50 shows grey 50%", 50, kCentre, 15, 0x808080},
@@ -204,7 +204,7 @@ TEST(ColorPanelSelection, ResizeReselectsByColour) {
     else p.SetColor(0x123456);
     p.SetWidth(121);
     EXPECT_EQ(p.SelectedIndex(), k.after) << k.what;
-    EXPECT_EQ(Hex(p.Color()), Hex(k.colour)) << k.what;
+    EXPECT_EQ(Hex(p.Color()), Hex(k.color)) << k.what;
   }
 }
 

@@ -409,7 +409,7 @@ struct StillScreen : WaylandEyedropper {
   }
 };
 
-TEST_F(StillScreen, APressShowsTheScreensImageAndTheColourFollowsThePhysicalPixel) {
+TEST_F(StillScreen, APressShowsTheScreensImageAndTheColorFollowsThePhysicalPixel) {
   ASSERT_NO_FATAL_FAILURE(WriteShot());
   ASSERT_TRUE(StartPortal({"--shot", "file=" + shot, "--answer", "color=0,0,1"}));
   ASSERT_TRUE(StartAiming());
@@ -450,7 +450,7 @@ TEST_F(StillScreen, APressShowsTheScreensImageAndTheColourFollowsThePhysicalPixe
   EXPECT_TRUE(portal.Requests().empty()) << "the portal's own pick is never asked when an image came";
 }
 
-TEST_F(StillScreen, AClickPicksAndEscapeOrTheRightButtonPutsTheColourBack) {
+TEST_F(StillScreen, AClickPicksAndEscapeOrTheRightButtonPutsTheColorBack) {
   ASSERT_NO_FATAL_FAILURE(WriteShot());
   ASSERT_TRUE(StartPortal({"--shot", "file=" + shot}));
   enum class End { Click, Escape, RightClick };

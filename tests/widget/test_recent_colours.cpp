@@ -45,12 +45,12 @@ struct RecordingClipboard : IClipboardBackend {
 };
 
 struct UniformScreen : IScreenReader {
-  DWORD colour;
-  explicit UniformScreen(DWORD c) : colour(c) {}
-  DWORD Pixel(int, int) override { return colour; }
+  DWORD color;
+  explicit UniformScreen(DWORD c) : color(c) {}
+  DWORD Pixel(int, int) override { return color; }
 };
 
-std::vector<TColor> Colours(THistoryStore& h) {
+std::vector<TColor> Colors(THistoryStore& h) {
   std::vector<TColor> out;
   for (const THistoryEntry& e : h.Entries()) out.push_back(e.Color);
   return out;
@@ -99,16 +99,16 @@ TEST_F(Recent, EveryCopyJoinsTheHistoryAtTheFrontAndAFailedOneDoesNot) {
   form->UpDownB->SetPosition(180);
   ClickOn(form->ColorPickBtn);
   ASSERT_EQ(clipboard->copies.size(), 1u);
-  EXPECT_EQ(Colours(form->History()), std::vector<TColor>{RGB(60, 120, 180)});
+  EXPECT_EQ(Colors(form->History()), std::vector<TColor>{RGB(60, 120, 180)});
 
   // "Copy as" with another colour: to the front; the first one copied again moves there.
   form->UpDownR->SetPosition(1);
   form->CopyAsClick(form->CopyAsMenu->Items(2 + static_cast<int>(TColorForm::CssHsl)));
   EXPECT_EQ(clipboard->copies.back(), ColorFormText(TColorForm::CssHsl, 1, 120, 180));
-  EXPECT_EQ(Colours(form->History()), (std::vector<TColor>{RGB(1, 120, 180), RGB(60, 120, 180)}));
+  EXPECT_EQ(Colors(form->History()), (std::vector<TColor>{RGB(1, 120, 180), RGB(60, 120, 180)}));
   form->UpDownR->SetPosition(60);
   ClickOn(form->ColorPickBtn);
-  EXPECT_EQ(Colours(form->History()), (std::vector<TColor>{RGB(60, 120, 180), RGB(1, 120, 180)}));
+  EXPECT_EQ(Colors(form->History()), (std::vector<TColor>{RGB(60, 120, 180), RGB(1, 120, 180)}));
 
   // A copy the clipboard refused is no copy (its error box answered).
   clipboard->fail = true;
@@ -130,7 +130,7 @@ TEST_F(Recent, APickJoinsAtItsEndAndNotAtEachTickOfTheDrag) {
   form->Timer1Timer(form->Timer1);
   EXPECT_TRUE(form->History().Entries().empty()) << "the ticks of a drag are no picks";
   QTest::mouseRelease(WidgetOf(form), Qt::LeftButton);
-  EXPECT_EQ(Colours(form->History()), std::vector<TColor>{RGB(10, 100, 200)});
+  EXPECT_EQ(Colors(form->History()), std::vector<TColor>{RGB(10, 100, 200)});
   EXPECT_TRUE(Strip()->Visible());
   EXPECT_EQ(Strip()->ItemColor(0), RGB(10, 100, 200));
 
@@ -140,7 +140,7 @@ TEST_F(Recent, APickJoinsAtItsEndAndNotAtEachTickOfTheDrag) {
   EXPECT_EQ(form->History().Entries().size(), 1u);
 }
 
-TEST_F(Recent, OkInTheSystemColourDialogJoinsAndCancelDoesNot) {
+TEST_F(Recent, OkInTheSystemColorDialogJoinsAndCancelDoesNot) {
   WhenModal([](QWidget* w) {
     auto* d = qobject_cast<QColorDialog*>(w);
     ASSERT_NE(d, nullptr);
@@ -148,7 +148,7 @@ TEST_F(Recent, OkInTheSystemColourDialogJoinsAndCancelDoesNot) {
     d->accept();
   });
   form->ColorBtn1Click(form->ColorBtn1);
-  EXPECT_EQ(Colours(form->History()), std::vector<TColor>{RGB(10, 20, 30)});
+  EXPECT_EQ(Colors(form->History()), std::vector<TColor>{RGB(10, 20, 30)});
   WhenModal([](QWidget* w) {
     auto* d = qobject_cast<QColorDialog*>(w);
     ASSERT_NE(d, nullptr);
@@ -156,7 +156,7 @@ TEST_F(Recent, OkInTheSystemColourDialogJoinsAndCancelDoesNot) {
     d->reject();
   });
   form->ColorBtn1Click(form->ColorBtn1);
-  EXPECT_EQ(Colours(form->History()), std::vector<TColor>{RGB(10, 20, 30)});
+  EXPECT_EQ(Colors(form->History()), std::vector<TColor>{RGB(10, 20, 30)});
 }
 
 TEST_F(Recent, OkInTheHexagonDialogJoins) {
@@ -201,7 +201,7 @@ TEST_F(Recent, TheStripShowsTheNewestTwelveNewestFirstBetweenTheCheckBoxAndTheLi
   }
 }
 
-TEST_F(Recent, AClickSetsTheColourThroughTheThreeUpDownsInTurnAndLeavesTheHistoryAlone) {
+TEST_F(Recent, AClickSetsTheColorThroughTheThreeUpDownsInTurnAndLeavesTheHistoryAlone) {
   Have({RGB(1, 2, 3), RGB(60, 120, 180), RGB(200, 100, 50)});
   // Each channel edit's change, as the up-downs write them.
   std::vector<int> order;
@@ -216,7 +216,7 @@ TEST_F(Recent, AClickSetsTheColourThroughTheThreeUpDownsInTurnAndLeavesTheHistor
   EXPECT_EQ(Channels(), RGB(60, 120, 180));
   EXPECT_EQ(form->HexOutEdit->Text(), u"#3C78B4");
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2})) << "red, green, blue";
-  EXPECT_EQ(Colours(form->History()), (std::vector<TColor>{RGB(200, 100, 50), RGB(60, 120, 180), RGB(1, 2, 3)}))
+  EXPECT_EQ(Colors(form->History()), (std::vector<TColor>{RGB(200, 100, 50), RGB(60, 120, 180), RGB(1, 2, 3)}))
       << "setting a colour is no new colour";
   // Between two swatches nothing happens; a press on one and a release on another is no click.
   QTest::mouseClick(WidgetOf(Strip()), Qt::LeftButton, {}, QPoint(SwatchRect(0).Right, Middle(0).y()));
@@ -359,10 +359,10 @@ TEST_F(Recent, TheMenuKeyOpensTheMenuForTheSwatchTheKeysAreOn) {
   EXPECT_EQ(Strip()->MenuIndex(), 1);
   CloseMenus();
   form->RecentRemoveItem->Click();
-  EXPECT_EQ(Colours(form->History()), std::vector<TColor>{RGB(4, 5, 6)});
+  EXPECT_EQ(Colors(form->History()), std::vector<TColor>{RGB(4, 5, 6)});
 }
 
-TEST_F(Recent, AScreenReaderHearsEachSwatchAsRecentColourNOfMWithItsTextAndName) {
+TEST_F(Recent, AScreenReaderHearsEachSwatchAsRecentColorNOfMWithItsTextAndName) {
   Have({RGB(200, 0, 0), RGB(70, 130, 180), RGB(60, 120, 180)});
   QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(WidgetOf(Strip()));
   ASSERT_NE(strip, nullptr);
@@ -393,7 +393,7 @@ TEST_F(Recent, AScreenReaderHearsEachSwatchAsRecentColourNOfMWithItsTextAndName)
   EXPECT_EQ(Channels(), RGB(200, 0, 0));
 }
 
-TEST_F(Recent, ASwatchDraggedOutCarriesItsTextAndTheColour) {
+TEST_F(Recent, ASwatchDraggedOutCarriesItsTextAndTheColor) {
   Have({RGB(1, 2, 3), RGB(60, 120, 180)});
   std::vector<TDragOutData> drags;
   SetDragOutHandler([&](TControl* source, const TDragOutData& d) {

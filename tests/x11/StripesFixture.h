@@ -18,7 +18,7 @@ inline constexpr int kStripeWidth = 100, kStripeHeight = 120;
 inline constexpr int kStripesLeft = 20, kStripesTop = 20;  // screen position of the other program's window
 
 struct MainFormBesideStripes : MainFormFixture {
-  KnownColoursWindow other;
+  KnownColorsWindow other;
 
   explicit MainFormBesideStripes(MainFormRole role = MainFormRole::Window) : MainFormFixture(role) {}
 
@@ -55,8 +55,8 @@ struct MainFormBesideStripes : MainFormFixture {
     ASSERT_TRUE(WaitFor([this] { return form->Image1->Visible(); })) << "the drag ended";
   }
   // Moves the pointer and waits for the eyedropper's ticks to read `colour` there.
-  TColor PickedAt(TPoint p, TColor colour) {
+  TColor PickedAt(TPoint p, TColor color) {
     MoveTo(p);
-    return Eventually([this] { return Channels(); }, colour);
+    return Eventually([this] { return Channels(); }, color);
   }
 };

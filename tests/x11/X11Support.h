@@ -245,7 +245,7 @@ inline xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
 // Another program's window (ImageMagick's display, not one of ours) at a
 // known place on the screen, showing three stripes of known colours side by
 // side, each `stripeWidth` x `height` physical pixels.
-class KnownColoursWindow {
+class KnownColorsWindow {
  public:
   bool Show(const TColor (&stripes)[3], int stripeWidth, int height, int left, int top) {
     QImage img(3 * stripeWidth, height, QImage::Format_RGB32);
@@ -286,7 +286,7 @@ class KnownColoursWindow {
         },
         10000);
   }
-  ~KnownColoursWindow() {
+  ~KnownColorsWindow() {
     display_.kill();
     display_.waitForFinished();
   }

@@ -37,7 +37,7 @@ struct Dialog2X11 : MainFormFixture {
   }
 };
 
-TEST_F(Dialog2X11, PickingACellAndOkShowsItsColourInTheMainWindow) {
+TEST_F(Dialog2X11, PickingACellAndOkShowsItsColorInTheMainWindow) {
   PanelAccess probe;  // a default panel: the dialog's panel has the same layout
   const PCell cell = probe.Cell(kHoneycombCell);
   ASSERT_EQ(cell->ck, ckHexagon);

@@ -305,8 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, ModalWindow, ::testing::ValuesIn(kModalCases),
 
 // ---- the eyedropper over another program's window ---------------------------------
 
-TEST_F(MainWindowFrame, EyedropperOverAnotherProgramsFramedWindowGivesItsColour) {
-  constexpr TColor kColour = RGB(30, 140, 220);
+TEST_F(MainWindowFrame, EyedropperOverAnotherProgramsFramedWindowGivesItsColor) {
+  constexpr TColor kColor = RGB(30, 140, 220);
   QTemporaryDir dir;
   QImage img(200, 150, QImage::Format_RGB32);
   img.fill(qRgb(30, 140, 220));
@@ -345,15 +345,15 @@ TEST_F(MainWindowFrame, EyedropperOverAnotherProgramsFramedWindowGivesItsColour)
   for (QPoint p : {client.topLeft(), client.center(), client.bottomRight()}) {
     form->TrackR->SetPosition(0);
     Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-    EXPECT_EQ(Eventually(picked, kColour), kColour) << "at " << p.x() << "," << p.y();
+    EXPECT_EQ(Eventually(picked, kColor), kColor) << "at " << p.x() << "," << p.y();
   }
   if (extents.top() > 1) {
     // On the title bar the eyedropper gives the frame's own colour.
     const QPoint title(client.center().x(), client.top() - extents.top() / 2);
     Xdotool({"mousemove", QString::number(title.x()), QString::number(title.y())});
-    const TColor frameColour = PixelAt(Screenshot(), title.x(), title.y());
-    EXPECT_EQ(Eventually(picked, frameColour), frameColour);
-    EXPECT_NE(frameColour, kColour);
+    const TColor frameColor = PixelAt(Screenshot(), title.x(), title.y());
+    EXPECT_EQ(Eventually(picked, frameColor), frameColor);
+    EXPECT_NE(frameColor, kColor);
   }
   Xdotool({"mouseup", "1"});
   EXPECT_TRUE(WaitFor([&] { return form->Image1->Visible(); }));

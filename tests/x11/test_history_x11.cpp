@@ -48,7 +48,7 @@ struct HistoryX11 : MainFormFixture {
   TColor Channels() const { return RGB(form->TrackR->Position(), form->TrackG->Position(), form->TrackB->Position()); }
 };
 
-TEST_F(HistoryX11, TheSwatchesShowAClickSetsTheColourAndTheMenuOpensTheWindowBeside) {
+TEST_F(HistoryX11, TheSwatchesShowAClickSetsTheColorAndTheMenuOpensTheWindowBeside) {
   const QImage shot = ScreenshotWhen([this](const QImage& s) {
     for (int i = 0; i < 3; ++i)
       if (PixelAt(s, SwatchOnScreen(i).X, SwatchOnScreen(i).Y) != kHistory[2 - i]) return false;
@@ -81,15 +81,15 @@ TEST_F(HistoryX11, TheSwatchesShowAClickSetsTheColourAndTheMenuOpensTheWindowBes
   EXPECT_EQ(history.left(), main.right() + 1 + 8) << "right of it, the screen having room there";
   EXPECT_EQ(history.top(), main.top());
   // Its colours are the history's; Escape closes it.
-  ASSERT_EQ(form->HistoryForm->ColoursBox->Count(), 3);
-  EXPECT_EQ(form->HistoryForm->ColoursBox->Items(0).Swatch, RGB(60, 120, 180));
+  ASSERT_EQ(form->HistoryForm->ColorsBox->Count(), 3);
+  EXPECT_EQ(form->HistoryForm->ColorsBox->Items(0).Swatch, RGB(60, 120, 180));
   WidgetOf(form->HistoryForm)->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form->HistoryForm), kWindowWaitMs));
   Xdotool({"key", "Escape"});
   EXPECT_TRUE(WaitFor([this] { return !form->HistoryForm->Visible(); })) << "Escape closes it";
 }
 
-TEST_F(HistoryX11, ASwatchDraggedIntoAnotherProgramArrivesAsTextAndAsAColour) {
+TEST_F(HistoryX11, ASwatchDraggedIntoAnotherProgramArrivesAsTextAndAsAColor) {
   constexpr int kTargetLeft = 700, kTargetTop = 50;
   QProcess target;
   target.start(VELMORA_DROP_TARGET, {QString::number(kTargetLeft), QString::number(kTargetTop)});

@@ -235,7 +235,7 @@ TEST_F(FocusWalk, EveryTabStopOfEveryFormShowsItsFocus) {
 
 // The recent colours (one Tab stop, the mark going with the arrows) and the
 // History and palettes window, with a history to show.
-TEST_F(FocusWalk, TheRecentColoursAndTheHistoryWindowShowTheirFocus) {
+TEST_F(FocusWalk, TheRecentColorsAndTheHistoryWindowShowTheirFocus) {
   TMainForm& f = *form;
   std::int64_t t = 1;
   for (TColor c : {RGB(255, 140, 0), RGB(70, 130, 180), RGB(242, 242, 242), RGB(60, 120, 180)}) f.History().Add(c, t++);
@@ -274,7 +274,7 @@ TEST_F(FocusWalk, TheRecentColoursAndTheHistoryWindowShowTheirFocus) {
   h.ListsBox->SetFocus();
   ASSERT_TRUE(h.ListsBox->Focused());
   WalkFocus("history window",
-            {h.ListsBox, h.NewButton, h.ImportButton, h.ExportButton, h.ClearButton, h.ColoursBox, h.UseButton,
+            {h.ListsBox, h.NewButton, h.ImportButton, h.ExportButton, h.ClearButton, h.ColorsBox, h.UseButton,
              h.CopyButton, h.RemoveButton, h.CloseButton},
             worst);
   Keys({"Escape"});
@@ -297,9 +297,9 @@ double TextContrastIn(const QImage& shot, QRect area) {
     for (int x = area.left(); x <= area.right(); ++x) ++count[shot.pixel(x, y) & 0xFFFFFF];
   if (count.empty()) return 0;
   const auto back = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
-  const TColor backColour = FromRgb(back->first);
+  const TColor backColor = FromRgb(back->first);
   double best = 1;
-  for (const auto& [rgb, n] : count) best = std::max(best, ContrastRatio(FromRgb(rgb), backColour));
+  for (const auto& [rgb, n] : count) best = std::max(best, ContrastRatio(FromRgb(rgb), backColor));
   return best;
 }
 
@@ -329,7 +329,7 @@ void ReadTexts(const char* window, const std::vector<TextArea>& areas, Worst& wo
 
 using TextContrast = FocusWalk;
 
-TEST_F(TextContrast, EveryTextTakingADesktopColourReadsOnThisPalette) {
+TEST_F(TextContrast, EveryTextTakingADesktopColorReadsOnThisPalette) {
   // The palette the desktop gives is in force: the test would prove nothing on another.
   const std::map<std::string, QColor> window = {
       {"default", QColor(0xEF, 0xEF, 0xEF)}, {"breeze-dark", QColor(42, 46, 50)}, {"breeze-high-contrast", QColor(49, 54, 59)}};
@@ -386,7 +386,7 @@ TEST_F(TextContrast, EveryTextTakingADesktopColourReadsOnThisPalette) {
   TContrastForm& c = *f.ContrastForm;
   ASSERT_NO_FATAL_FAILURE(ActivateMain(&c));
   ReadTexts("contrast check",
-            {Whole("Colour:", c.ColourLabel), Whole("colour text", c.ColourText), Whole("Against:", c.AgainstLabel),
+            {Whole("Colour:", c.TextColorLabel), Whole("colour text", c.TextColorValue), Whole("Against:", c.AgainstLabel),
              Whole("against edit", c.AgainstEdit), Whole("Contrast ratio:", c.RatioCaption),
              Whole("ratio", c.RatioText), Whole("first check", c.Check1), Whole("first verdict", c.Verdict1),
              Caption("Pick...", c.PickButton), Caption("Close", c.CloseButton)},
@@ -407,19 +407,19 @@ TEST_F(TextContrast, TheHistoryWindowReadsOnThisPalette) {
   ASSERT_NE(f.HistoryForm, nullptr);
   THistoryForm& h = *f.HistoryForm;
   ASSERT_NO_FATAL_FAILURE(ActivateMain(&h));
-  h.ColoursBox->SetFocus();
-  ASSERT_TRUE(h.ColoursBox->Focused());
+  h.ColorsBox->SetFocus();
+  ASSERT_TRUE(h.ColorsBox->Focused());
   Worst worst;
   // A row's text, right of its swatch: the chosen row on the selection's
   // colour, the others on the list's own.
-  auto* list = static_cast<QListWidget*>(WidgetOf(h.ColoursBox));
+  auto* list = static_cast<QListWidget*>(WidgetOf(h.ColorsBox));
   std::vector<TextArea> areas = {
-      Whole("Palettes:", h.ListsLabel), Whole("colours' caption", h.ColoursLabel), Caption("New...", h.NewButton),
+      Whole("Palettes:", h.ListsLabel), Whole("colours' caption", h.ColorsLabel), Caption("New...", h.NewButton),
       Caption("Import...", h.ImportButton), Caption("Clear history...", h.ClearButton), Caption("Use", h.UseButton),
       Caption("Copy as...", h.CopyButton), Caption("Remove", h.RemoveButton), Caption("Close", h.CloseButton)};
   for (int row = 0; row < 3; ++row) {
     const QRect r = list->visualItemRect(list->item(row)).translated(list->viewport()->pos());
-    areas.push_back({"colour row " + std::to_string(row + 1), h.ColoursBox, QRect(r.left() + 22, r.top(), 120, r.height())});
+    areas.push_back({"colour row " + std::to_string(row + 1), h.ColorsBox, QRect(r.left() + 22, r.top(), 120, r.height())});
   }
   auto* lists = static_cast<QListWidget*>(WidgetOf(h.ListsBox));
   const QRect first = lists->visualItemRect(lists->item(0)).translated(lists->viewport()->pos());
@@ -533,7 +533,7 @@ TEST_F(KeyboardRoads, TheEyedropperAimsPicksAndCancelsFromTheKeyboard) {
 TEST_F(KeyboardRoads, EveryWindowOpensAndClosesFromTheKeyboard) {
   const auto about = [](QWidget* w) { return FormOf<TAboutBox>(w) != nullptr; };
   const auto chart = [](QWidget* w) { return FormOf<TDelphiColorsForm>(w) != nullptr; };
-  const auto colour = [](QWidget* w) { return qobject_cast<QColorDialog*>(w) != nullptr; };
+  const auto color = [](QWidget* w) { return qobject_cast<QColorDialog*>(w) != nullptr; };
   const auto hexagon = [](QWidget* w) { return FormOf(w) && w->windowTitle() == "Select Color"; };
   Through(form->Label2, "Return", "the about box", about, {"Tab", "Escape"});
   Through(form->Label2, "space", "the about box", about, {"Return"});
@@ -541,7 +541,7 @@ TEST_F(KeyboardRoads, EveryWindowOpensAndClosesFromTheKeyboard) {
     Through(form->DelphiColorsBtn, "Return", "the chart", chart, {close});
   Through(form->DelphiColorsBtn, "space", "the chart", chart, {"Escape"});
   Through(form->ColorBtn2, "space", "the hexagon dialog", hexagon, {"Tab", "Tab", "Escape"});
-  Through(form->ColorBtn1, "Return", "the system colour dialog", colour, {"Escape"});
+  Through(form->ColorBtn1, "Return", "the system colour dialog", color, {"Escape"});
 
   KeysAt(form->ColorPanel, {"space"});
   EXPECT_FALSE(form->ButtonWeb216->Visible()) << "Space on the swatch hides its buttons";

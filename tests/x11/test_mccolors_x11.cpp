@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr TColor kOwnerColour = 0x40A060;
+constexpr TColor kOwnerColor = 0x40A060;
 
 struct PanelX11 : ::testing::Test {
   std::unique_ptr<TForm> form;
@@ -24,7 +24,7 @@ struct PanelX11 : ::testing::Test {
   void SetUp() override {
     form = std::make_unique<TForm>(nullptr);
     form->SetBorderStyle(TFormBorderStyle::bsToolWindow);
-    form->SetColor(kOwnerColour);
+    form->SetColor(kOwnerColor);
     form->SetLeft(100);
     form->SetTop(80);
     form->SetClientSize(140, 230);
@@ -59,7 +59,7 @@ TEST_F(PanelX11, ClickAndDoubleClickOnCellsShowOnTheScreen) {
   EXPECT_EQ(At(before, 6, 6), clWhite) << "preview of the white swatch";
   EXPECT_EQ(At(before, 105, 80), ColorToRGB(cl3DLight)) << "bump frame over White's edge";
   EXPECT_EQ(At(before, 8, 59), clRed) << "swatch Red";
-  EXPECT_EQ(At(before, 125, 100), kOwnerColour) << "the window around the panel";
+  EXPECT_EQ(At(before, 125, 100), kOwnerColor) << "the window around the panel";
 
   // One click on "Red" (2, 53, 14, 65).
   Xdotool({"mousemove", X(8), Y(59), "click", "1"});
@@ -70,7 +70,7 @@ TEST_F(PanelX11, ClickAndDoubleClickOnCellsShowOnTheScreen) {
   const QImage red = Shot();
   EXPECT_EQ(At(red, 6, 6), clRed) << "preview";
   EXPECT_EQ(At(red, 2, 52), ColorToRGB(cl3DLight)) << "bump frame over Red's edge";
-  EXPECT_EQ(At(red, 105, 80), kOwnerColour) << "the white swatch lost its frame";
+  EXPECT_EQ(At(red, 105, 80), kOwnerColor) << "the white swatch lost its frame";
 
   // A real double click on the honeycomb's white centre (54, 143).
   changes = 0;
@@ -86,7 +86,7 @@ TEST_F(PanelX11, ClickAndDoubleClickOnCellsShowOnTheScreen) {
   EXPECT_EQ(At(centre, 54, 139), ColorToRGB(clBtnHighlight)) << "raised outline of the selected cell";
   EXPECT_EQ(At(centre, 55, 148), ColorToRGB(clBtnShadow)) << "its shadow";
   EXPECT_TRUE(panel->Focused());
-  EXPECT_EQ(At(centre, 0, 0), kOwnerColour ^ 0xFFFFFF) << "focus frame";
+  EXPECT_EQ(At(centre, 0, 0), kOwnerColor ^ 0xFFFFFF) << "focus frame";
 }
 
 TEST_F(PanelX11, DraggingTheBlacknessKeepsTrackingOutsideTheWindow) {

@@ -240,7 +240,7 @@ class PictureWindow {
 
 struct PickX11 : ::testing::Test {
   static void SetUpTestSuite() {
-    stripes_ = new KnownColoursWindow;
+    stripes_ = new KnownColorsWindow;
     ASSERT_TRUE(stripes_->Show(kStripes, kStripe, kHeight, kLeft, kTop));
   }
   static void TearDownTestSuite() {
@@ -248,11 +248,11 @@ struct PickX11 : ::testing::Test {
     stripes_ = nullptr;
   }
   static void MoveTo(int x, int y) { Xdotool({"mousemove", QString::number(x), QString::number(y)}); }
-  static KnownColoursWindow* stripes_;
+  static KnownColorsWindow* stripes_;
 };
-KnownColoursWindow* PickX11::stripes_ = nullptr;
+KnownColorsWindow* PickX11::stripes_ = nullptr;
 
-TEST_F(PickX11, AClickPrintsTheColourUnderThePointerInEachForm) {
+TEST_F(PickX11, AClickPrintsTheColorUnderThePointerInEachForm) {
   for (const TColorFormInfo& form : kColorForms) {
     SCOPED_TRACE(form.Name);
     MoveTo(kLeft + kStripe / 2, kTop + kHeight / 2);
@@ -273,7 +273,7 @@ TEST_F(PickX11, AClickPrintsTheColourUnderThePointerInEachForm) {
 
 // The CSS name and a template of the user's own print what the pick took;
 // --contrast reads two colours and needs no pick.
-TEST_F(PickX11, NamesTemplatesAndTheContrastOfTwoColours) {
+TEST_F(PickX11, NamesTemplatesAndTheContrastOfTwoColors) {
   struct Case { QStringList args; std::string out; } cases[] = {
       {{"--format", "name"}, "\xE2\x89\x88 steelblue\n"},
       {{"--format", "0x%RR%GG%BB / %fr"}, "0x3C78B4 / 0.235\n"},
@@ -287,7 +287,7 @@ TEST_F(PickX11, NamesTemplatesAndTheContrastOfTwoColours) {
     EXPECT_EQ(pick.Finish(), 0) << pick.Err();
     EXPECT_EQ(pick.Out(), c.out);
   }
-  struct Contrast { QStringList colours; int status; std::string out; bool oneErrorLine; } checks[] = {
+  struct Contrast { QStringList colors; int status; std::string out; bool oneErrorLine; } checks[] = {
       {{"#777777", "white"}, 0,
        "4.47:1\nAA normal text: fail\nAA large text: pass\nAAA normal text: fail\nAAA large text: fail\nNon-text: pass\n",
        false},
@@ -298,9 +298,9 @@ TEST_F(PickX11, NamesTemplatesAndTheContrastOfTwoColours) {
   };
   for (const Contrast& c : checks) {
     QProcess p;
-    p.start(QStringLiteral(VELMORA_BINARY), QStringList{"--contrast"} + c.colours);
+    p.start(QStringLiteral(VELMORA_BINARY), QStringList{"--contrast"} + c.colors);
     ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitCode(), c.status) << c.colours.join(' ').toStdString();
+    EXPECT_EQ(p.exitCode(), c.status) << c.colors.join(' ').toStdString();
     EXPECT_EQ(p.readAllStandardOutput().toStdString(), c.out);
     const QByteArray err = p.readAllStandardError();
     EXPECT_EQ(err.count('\n'), c.oneErrorLine ? 1 : 0) << err.toStdString();
@@ -337,17 +337,17 @@ TEST_F(PickX11, EveryFormAndTheContrastAreTheSameInEveryLocale) {
       }
       std::printf("locale table: %s pick %s\n", locale, row.c_str());
     }
-    for (const QStringList& colours : {QStringList{"rgb(23.5% 47.1% 70.6%)", "black"}, QStringList{"INDIGO", "WHITE"},
+    for (const QStringList& colors : {QStringList{"rgb(23.5% 47.1% 70.6%)", "black"}, QStringList{"INDIGO", "WHITE"},
                                        QStringList{"hsl(0.5833turn 50% 47.1%)", "#FFF"}}) {
       QProcess p;
       p.setProcessEnvironment(environment(locale));
-      p.start(QStringLiteral(VELMORA_BINARY), QStringList{"--contrast"} + colours);
+      p.start(QStringLiteral(VELMORA_BINARY), QStringList{"--contrast"} + colors);
       ASSERT_TRUE(p.waitForFinished(10000));
       EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
       std::string out = p.readAllStandardOutput().toStdString();
       lines.push_back(out);
       for (char& c : out) c = c == '\n' ? ';' : c;
-      std::printf("locale table: %s --contrast %s: %s\n", locale, colours.join(' ').toStdString().c_str(), out.c_str());
+      std::printf("locale table: %s --contrast %s: %s\n", locale, colors.join(' ').toStdString().c_str(), out.c_str());
     }
   }
   // The C locale's answers are right to begin with.
@@ -981,10 +981,10 @@ TEST_F(PickX11, AGrabLetGoWithinTheWaitStillLetsThePickStart) {
   EXPECT_EQ(pick.Out(), Html(kStripes[0]) + "\n");
 }
 
-TEST_F(PickX11, OnAProfiledDisplayPrintsSrgbOrWithColourSpaceDisplayTheDisplaysValues) {
-  const TColor colours[2] = {RGB(200, 100, 50), RGB(0, 255, 0)};
-  const TColor shown[3] = {colours[0], colours[1], colours[1]};
-  KnownColoursWindow window;
+TEST_F(PickX11, OnAProfiledDisplayPrintsSrgbOrWithColorSpaceDisplayTheDisplaysValues) {
+  const TColor colors[2] = {RGB(200, 100, 50), RGB(0, 255, 0)};
+  const TColor shown[3] = {colors[0], colors[1], colors[1]};
+  KnownColorsWindow window;
   ASSERT_TRUE(window.Show(shown, kStripe, kHeight, 400, 300));
   RootProfiles profiles;
   std::vector<std::uint8_t> truncated = IccFile("SwappedRedAndGreen.icc");
@@ -997,7 +997,7 @@ TEST_F(PickX11, OnAProfiledDisplayPrintsSrgbOrWithColourSpaceDisplayTheDisplaysV
   const struct {
     const char* profile;
     std::vector<std::uint8_t> bytes;
-    int colour;
+    int color;
     const char *srgb, *display;
     std::string srgbLine;  // what the sRGB pick says on standard error; the display's says nothing
   } cases[] = {
@@ -1012,7 +1012,7 @@ TEST_F(PickX11, OnAProfiledDisplayPrintsSrgbOrWithColourSpaceDisplayTheDisplaysV
     profiles.Set(c.bytes);
     std::string got[2];
     for (int display : {0, 1}) {
-      MoveTo(400 + c.colour * kStripe + kStripe / 2, 300 + kHeight / 2);
+      MoveTo(400 + c.color * kStripe + kStripe / 2, 300 + kHeight / 2);
       Pick pick;
       ASSERT_TRUE(pick.Start(display ? QStringList{"--colour-space", "display"} : QStringList{}));
       Xdotool({"click", "1"});
@@ -1033,7 +1033,7 @@ TEST_F(PickX11, OnAProfiledDisplayPrintsSrgbOrWithColourSpaceDisplayTheDisplaysV
              std::to_string(std::stoi(hex.substr(2, 2), nullptr, 16)) + "," +
              std::to_string(std::stoi(hex.substr(4, 2), nullptr, 16));
     };
-    const auto v = static_cast<DWORD>(colours[c.colour]);
+    const auto v = static_cast<DWORD>(colors[c.color]);
     PrintProfileRow("--pick", c.profile,
                     std::to_string(GetRValue(v)) + "," + std::to_string(GetGValue(v)) + "," + std::to_string(GetBValue(v)),
                     triple(got[1]), triple(got[0]), c.srgbLine == clamped);

@@ -25,8 +25,8 @@ namespace {
 
 // A window of the test's own colours beside the fixture's stripes: a
 // colour sRGB holds, a green only wide-gamut displays show, a grey.
-constexpr TColor kColours[3] = {RGB(200, 100, 50), RGB(0, 255, 0), RGB(128, 128, 128)};
-constexpr int kColoursLeft = 400, kColoursTop = 20, kColourSide = 80;
+constexpr TColor kColors[3] = {RGB(200, 100, 50), RGB(0, 255, 0), RGB(128, 128, 128)};
+constexpr int kColorsLeft = 400, kColorsTop = 20, kColorSide = 80;
 
 std::string Triple(TColor c) {
   const auto v = static_cast<DWORD>(c);
@@ -50,11 +50,11 @@ std::vector<std::uint8_t> Truncated(size_t bytes) {
 }
 
 struct Profiled : MainFormBesideStripes {
-  KnownColoursWindow colours;
+  KnownColorsWindow colors;
   RootProfiles profiles;  // each one set is removed after the test
 
   void SetUp() override {
-    ASSERT_TRUE(colours.Show(kColours, kColourSide, kColourSide, kColoursLeft, kColoursTop));
+    ASSERT_TRUE(colors.Show(kColors, kColorSide, kColorSide, kColorsLeft, kColorsTop));
     ASSERT_NO_FATAL_FAILURE(MainFormBesideStripes::SetUp());
   }
   void TearDown() override {
@@ -62,14 +62,14 @@ struct Profiled : MainFormBesideStripes {
     MainFormBesideStripes::TearDown();
   }
 
-  static TPoint Colour(int i) {
-    return Point(kColoursLeft + i * kColourSide + kColourSide / 2, kColoursTop + kColourSide / 2);
+  static TPoint Color(int i) {
+    return Point(kColorsLeft + i * kColorSide + kColorSide / 2, kColorsTop + kColorSide / 2);
   }
 
   // A direct sample, as a tick of the drag without the magnifier takes it:
   // the channels it writes, in the values chosen as the menu chooses them.
-  TColor SampleAt(TPoint p, TColourSpace space, bool* outOfGamut = nullptr) {
-    (space == TColourSpace::Display ? form->Eyedropper->DisplayValuesItem : form->Eyedropper->SrgbItem)->Click();
+  TColor SampleAt(TPoint p, TColorSpace space, bool* outOfGamut = nullptr) {
+    (space == TColorSpace::Display ? form->Eyedropper->DisplayValuesItem : form->Eyedropper->SrgbItem)->Click();
     MoveTo(p);
     EXPECT_TRUE(InputHandled());
     form->Image1->Hide();  // as during a drag: the tick writes what it samples
@@ -96,15 +96,15 @@ struct Profiled : MainFormBesideStripes {
 // First in the file: nothing before it has read a profile in this process.
 TEST_F(Profiled, WithoutAProfileNothingChangesAndLittleCmsIsNotLoaded) {
   for (int i = 0; i < 3; ++i)
-    for (TColourSpace space : {TColourSpace::Display, TColourSpace::Srgb}) {
+    for (TColorSpace space : {TColorSpace::Display, TColorSpace::Srgb}) {
       bool out = true;
-      EXPECT_EQ(SampleAt(Colour(i), space, &out), kColours[i]) << i;
+      EXPECT_EQ(SampleAt(Color(i), space, &out), kColors[i]) << i;
       EXPECT_FALSE(out);
     }
   EXPECT_EQ(DisplayProfileState(), TDisplayProfileState::NoProfile);
   EXPECT_FALSE(LittleCmsLoaded()) << "no profile, no LittleCMS";
   profiles.Set(IccFile("SwappedRedAndGreen.icc"));
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), Swapped(kColours[0]));
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), Swapped(kColors[0]));
   EXPECT_TRUE(LittleCmsLoaded()) << "loaded with the first profile";
 }
 
@@ -115,15 +115,15 @@ TEST_F(Profiled, EachProfileGivesItsSrgbValuesAndTheDisplayValuesStay) {
     TColor srgb[3];
     bool out[3];
   } cases[] = {
-      {"none", {}, {kColours[0], kColours[1], kColours[2]}, {}},
+      {"none", {}, {kColors[0], kColors[1], kColors[2]}, {}},
       {"SwappedRedAndGreen.icc", IccFile("SwappedRedAndGreen.icc"),
-       {Swapped(kColours[0]), Swapped(kColours[1]), kColours[2]}, {}},
+       {Swapped(kColors[0]), Swapped(kColors[1]), kColors[2]}, {}},
       // Equivalent to sRGB: detected and left alone, not one value moves.
-      {"sRGB.icc", IccFile("sRGB.icc"), {kColours[0], kColours[1], kColours[2]}, {}},
+      {"sRGB.icc", IccFile("sRGB.icc"), {kColors[0], kColors[1], kColors[2]}, {}},
       // The green lies outside sRGB: clamped into it and marked.
       {"AdobeRGB1998.icc", IccFile("AdobeRGB1998.icc"), {RGB(227, 100, 42), RGB(0, 255, 0), RGB(129, 129, 129)},
        {false, true, false}},
-      {"truncated to 1000 bytes", Truncated(1000), {kColours[0], kColours[1], kColours[2]}, {}},
+      {"truncated to 1000 bytes", Truncated(1000), {kColors[0], kColors[1], kColors[2]}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,40 +131,40 @@ TEST_F(Profiled, EachProfileGivesItsSrgbValuesAndTheDisplayValuesStay) {
     else profiles.Set(c.bytes);
     for (int i = 0; i < 3; ++i) {
       bool outDisplay = true, out = !c.out[i];
-      const TColor display = SampleAt(Colour(i), TColourSpace::Display, &outDisplay);
-      const TColor srgb = SampleAt(Colour(i), TColourSpace::Srgb, &out);
-      EXPECT_EQ(display, kColours[i]) << i;
+      const TColor display = SampleAt(Color(i), TColorSpace::Display, &outDisplay);
+      const TColor srgb = SampleAt(Color(i), TColorSpace::Srgb, &out);
+      EXPECT_EQ(display, kColors[i]) << i;
       EXPECT_FALSE(outDisplay) << i;
       EXPECT_EQ(srgb, c.srgb[i]) << i;
       EXPECT_EQ(out, c.out[i]) << i;
-      PrintProfileRow("main window", c.name, Triple(kColours[i]), Triple(display), Triple(srgb), out);
+      PrintProfileRow("main window", c.name, Triple(kColors[i]), Triple(display), Triple(srgb), out);
     }
   }
 }
 
-TEST_F(Profiled, ADragShowsSrgbBesideTheScreensOwnPixelsAndMarksAColourOutside) {
+TEST_F(Profiled, ADragShowsSrgbBesideTheScreensOwnPixelsAndMarksAColorOutside) {
   profiles.Set(IccFile("SwappedRedAndGreen.icc"));
   ASSERT_NO_FATAL_FAILURE(PressOnPicture());
-  EXPECT_EQ(PickedAt(Colour(0), Swapped(kColours[0])), Swapped(kColours[0]));
+  EXPECT_EQ(PickedAt(Color(0), Swapped(kColors[0])), Swapped(kColors[0]));
   EXPECT_EQ(MagnifierText(u"#64C832"), u"#64C832");
   // The magnifier's blocks are the screen's own pixels; its swatch is the sample.
-  const MagnifierSpots spots = MagnifierFor(QPoint(Colour(0).X, Colour(0).Y), QSize(Screen->Width(), Screen->Height()));
+  const MagnifierSpots spots = MagnifierFor(QPoint(Color(0).X, Color(0).Y), QSize(Screen->Width(), Screen->Height()));
   QImage shot = ScreenshotWhen([&](const QImage& s) {
-    return PixelAt(s, spots.centre.x(), spots.centre.y()) == kColours[0] &&
-           PixelAt(s, spots.swatch.x(), spots.swatch.y()) == Swapped(kColours[0]);
+    return PixelAt(s, spots.centre.x(), spots.centre.y()) == kColors[0] &&
+           PixelAt(s, spots.swatch.x(), spots.swatch.y()) == Swapped(kColors[0]);
   });
-  EXPECT_EQ(PixelAt(shot, spots.centre.x(), spots.centre.y()), kColours[0]);
-  EXPECT_EQ(PixelAt(shot, spots.swatch.x(), spots.swatch.y()), Swapped(kColours[0]));
+  EXPECT_EQ(PixelAt(shot, spots.centre.x(), spots.centre.y()), kColors[0]);
+  EXPECT_EQ(PixelAt(shot, spots.swatch.x(), spots.swatch.y()), Swapped(kColors[0]));
   // A profile changed in the middle of the drag counts from the next tick.
   profiles.Set(IccFile("AdobeRGB1998.icc"));
-  EXPECT_EQ(PickedAt(Colour(1), RGB(0, 255, 0)), RGB(0, 255, 0));
+  EXPECT_EQ(PickedAt(Color(1), RGB(0, 255, 0)), RGB(0, 255, 0));
   EXPECT_EQ(MagnifierText(u"#00FF00 !"), u"#00FF00 !");
-  MoveTo(Colour(2));
+  MoveTo(Color(2));
   EXPECT_EQ(MagnifierText(u"#818181"), u"#818181");
   ASSERT_NO_FATAL_FAILURE(Release());
-  PrintProfileRow("drag", "SwappedRedAndGreen.icc", Triple(kColours[0]), Triple(kColours[0]),
-                  Triple(Swapped(kColours[0])), false);
-  PrintProfileRow("drag", "AdobeRGB1998.icc", Triple(kColours[1]), Triple(kColours[1]), "0,255,0", true);
+  PrintProfileRow("drag", "SwappedRedAndGreen.icc", Triple(kColors[0]), Triple(kColors[0]),
+                  Triple(Swapped(kColors[0])), false);
+  PrintProfileRow("drag", "AdobeRGB1998.icc", Triple(kColors[1]), Triple(kColors[1]), "0,255,0", true);
 }
 
 TEST_F(Profiled, ABrokenProfileIsSaidOnceAndTheValuesStayTheDisplays) {
@@ -174,7 +174,7 @@ TEST_F(Profiled, ABrokenProfileIsSaidOnceAndTheValuesStayTheDisplays) {
   profiles.Set(broken);
   for (int round = 0; round < 3; ++round) {
     bool out = true;
-    EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb, &out), kColours[0]);
+    EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb, &out), kColors[0]);
     EXPECT_FALSE(out);
     profiles.Remove();
     profiles.Set(broken);
@@ -192,18 +192,18 @@ TEST_F(Profiled, ABrokenProfileIsSaidOnceAndTheValuesStayTheDisplays) {
 }
 
 TEST_F(Profiled, AProfileSetOrRemovedWhileRunningCountsFromTheNextRead) {
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), kColours[0]);
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), kColors[0]);
   profiles.Set(IccFile("SwappedRedAndGreen.icc"));
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), Swapped(kColours[0]));
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), Swapped(kColors[0]));
   profiles.Set(IccFile("sRGB.icc"));
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), kColours[0]);
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), kColors[0]);
   profiles.Set(IccFile("SwappedRedAndGreen.icc"));
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), Swapped(kColours[0]));
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), Swapped(kColors[0]));
   profiles.Remove();
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), kColours[0]);
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), kColors[0]);
   // An empty property holds no profile: sRGB, nothing refused.
   profiles.Set({});
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), kColours[0]);
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), kColors[0]);
   EXPECT_EQ(DisplayProfileState(), TDisplayProfileState::NoProfile);
 }
 
@@ -241,22 +241,22 @@ TEST_F(Profiled, EachMonitorHasItsOwnPropertyInRandrsOrder) {
   ASSERT_GE(order.size(), 2u);
   ASSERT_EQ(order[0], "velmora-left") << "client monitors come first, in the order they were made";
   ASSERT_EQ(order[1], "velmora-right");
-  KnownColoursWindow right;
-  ASSERT_TRUE(right.Show(kColours, kColourSide, kColourSide, half + 100, 300));
-  const TPoint onRight = Point(half + 100 + kColourSide / 2, 300 + kColourSide / 2);
+  KnownColorsWindow right;
+  ASSERT_TRUE(right.Show(kColors, kColorSide, kColorSide, half + 100, 300));
+  const TPoint onRight = Point(half + 100 + kColorSide / 2, 300 + kColorSide / 2);
   profiles.Set(IccFile("SwappedRedAndGreen.icc"), "_ICC_PROFILE_1");
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), kColours[0]) << "the left monitor has no profile";
-  EXPECT_EQ(SampleAt(onRight, TColourSpace::Srgb), Swapped(kColours[0])) << "the right one has";
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), kColors[0]) << "the left monitor has no profile";
+  EXPECT_EQ(SampleAt(onRight, TColorSpace::Srgb), Swapped(kColors[0])) << "the right one has";
   profiles.Set(IccFile("SwappedRedAndGreen.icc"), "_ICC_PROFILE");
   profiles.Remove("_ICC_PROFILE_1");
-  EXPECT_EQ(SampleAt(Colour(0), TColourSpace::Srgb), Swapped(kColours[0]));
-  EXPECT_EQ(SampleAt(onRight, TColourSpace::Srgb), kColours[0]);
+  EXPECT_EQ(SampleAt(Color(0), TColorSpace::Srgb), Swapped(kColors[0]));
+  EXPECT_EQ(SampleAt(onRight, TColorSpace::Srgb), kColors[0]);
   RunTool("xrandr", {"--delmonitor", "velmora-left"});
   RunTool("xrandr", {"--delmonitor", "velmora-right"});
   if (!primary.isEmpty()) RunTool("xrandr", {"--output", primary, "--primary"});
   // One monitor again: the first property covers the whole screen.
   profiles.Set(IccFile("SwappedRedAndGreen.icc"), "_ICC_PROFILE");
-  EXPECT_EQ(SampleAt(onRight, TColourSpace::Srgb), Swapped(kColours[0]));
+  EXPECT_EQ(SampleAt(onRight, TColorSpace::Srgb), Swapped(kColors[0]));
 }
 
 TEST_F(Profiled, ThePicturesMenuOffersSrgbWhereAProfileConvertsAndKeepsTheChoice) {
@@ -294,7 +294,7 @@ TEST_F(Profiled, ThePicturesMenuOffersSrgbWhereAProfileConvertsAndKeepsTheChoice
   EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "the choice closes the menu";
   EXPECT_TRUE(form->Eyedropper->DisplayValuesItem->Checked());
   ASSERT_NO_FATAL_FAILURE(PressOnPicture());
-  EXPECT_EQ(PickedAt(Colour(0), kColours[0]), kColours[0]) << "the display's own values";
+  EXPECT_EQ(PickedAt(Color(0), kColors[0]), kColors[0]) << "the display's own values";
   EXPECT_EQ(MagnifierText(u"#C86432"), u"#C86432");
   ASSERT_NO_FATAL_FAILURE(Release());
   menu = OpenMenu();

@@ -40,12 +40,12 @@ TEST(Soak, TenThousandEyedropperTicksHoldOneContextAndDoNotGrowMemory) {
   Xdotool({"mousemove", "1060", "860"});
   ASSERT_TRUE(InputHandled());
 
-  constexpr int kTicks = 10000, kTicksPerColour = 500;
+  constexpr int kTicks = 10000, kTicksPerColor = 500;
   long before = 0;
   int wrongSamples = 0, mostHeld = 0;
   for (int tick = 0; tick < kTicks; ++tick) {
-    if (tick % kTicksPerColour == 0) {
-      const int k = tick / kTicksPerColour;
+    if (tick % kTicksPerColor == 0) {
+      const int k = tick / kTicksPerColor;
       paint(QColor((k * 37) % 256, (k * 91) % 256, (k * 53) % 256));
       ShownAsItIs(&target);  // on the screen before the next tick reads it
     }

@@ -10,8 +10,8 @@
 // top-right and bottom-left corner pixels. `sides` picks the sides (BF_LEFT,
 // BF_TOP, BF_RIGHT, BF_BOTTOM); `fill(rect, colour)` paints one side, a
 // rectangle one logical pixel wide.
-template <class Colour, class Fill>
-void Frame3D(const TRect& r, UINT sides, Colour topLeft, Colour bottomRight, Fill fill) {
+template <class Color, class Fill>
+void Frame3D(const TRect& r, UINT sides, Color topLeft, Color bottomRight, Fill fill) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   if (sides & BF_TOP) fill(Rect(r.Left, r.Top, r.Right - 1, r.Top + 1), topLeft);
   if (sides & BF_LEFT) fill(Rect(r.Left, r.Top, r.Left + 1, r.Bottom - 1), topLeft);

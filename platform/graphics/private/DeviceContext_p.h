@@ -69,7 +69,7 @@ struct TDeviceContext {
   }
   // What turns the values read at (x, y) into sRGB (ScreenReader.h); a
   // surface of the program's own holds sRGB already.
-  virtual IColourConversion* ColourConversion(int x, int y) {
+  virtual IColorConversion* ColorConversion(int x, int y) {
     (void)x, (void)y;
     return nullptr;
   }

@@ -41,11 +41,11 @@ struct Raster {
     last = std::min(Device(y + 1), deviceHeight);
   }
   // Writes or inverts one logical pixel, clipped to the surface.
-  void Plot(int x, int y, QRgb colour, bool xorMode) const {
+  void Plot(int x, int y, QRgb color, bool xorMode) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     if (whole == 1) {
       QRgb& px = Row(y)[x];
-      px = xorMode ? (px ^ (colour & kRgbMask)) : colour;
+      px = xorMode ? (px ^ (color & kRgbMask)) : color;
       return;
     }
     int c0, c1, r0, r1;
@@ -53,11 +53,11 @@ struct Raster {
     Rows(y, r0, r1);
     for (int dy = r0; dy < r1; ++dy) {
       QRgb* row = Row(dy);
-      for (int dx = c0; dx < c1; ++dx) row[dx] = xorMode ? (row[dx] ^ (colour & kRgbMask)) : colour;
+      for (int dx = c0; dx < c1; ++dx) row[dx] = xorMode ? (row[dx] ^ (color & kRgbMask)) : color;
     }
   }
   // Fills logical pixels [x0, x1) of logical row y.
-  void Span(int y, int x0, int x1, QRgb colour) const {
+  void Span(int y, int x0, int x1, QRgb color) const {
     if (y < 0 || y >= height) return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width);
@@ -65,21 +65,21 @@ struct Raster {
     int c0, c1, r0, r1;
     Columns(x0, x1, c0, c1);
     Rows(y, r0, r1);
-    for (int dy = r0; dy < r1; ++dy) std::fill(Row(dy) + c0, Row(dy) + c1, colour);
+    for (int dy = r0; dy < r1; ++dy) std::fill(Row(dy) + c0, Row(dy) + c1, color);
   }
 };
 
 // Writes or inverts single logical pixels of a surface in one colour.
 struct Plotter {
-  Plotter(QImage& img, QRgb c, bool x) : raster(img), colour(c), xorMode(x) {}
+  Plotter(QImage& img, QRgb c, bool x) : raster(img), color(c), xorMode(x) {}
   Raster raster;
-  QRgb colour;
+  QRgb color;
   bool xorMode;
-  void operator()(int x, int y) const { raster.Plot(x, y, colour, xorMode); }
+  void operator()(int x, int y) const { raster.Plot(x, y, color, xorMode); }
 };
 
 // Fills logical pixels [x0, x1) of logical row y.
-inline void FillSpan(QImage& img, int y, int x0, int x1, QRgb colour) { Raster(img).Span(y, x0, x1, colour); }
+inline void FillSpan(QImage& img, int y, int x0, int x1, QRgb color) { Raster(img).Span(y, x0, x1, color); }
 
 // floor(p / q) rounded half up, for q > 0.
 inline int RoundRatio(long long p, long long q) {

@@ -15,7 +15,7 @@
 #include <set>
 #include <vector>
 
-#include "ColourProfile.h"
+#include "ColorProfile.h"
 #include "DisplayProfile.h"
 
 class X11Profiles : public QAbstractNativeEventFilter {
@@ -25,7 +25,7 @@ class X11Profiles : public QAbstractNativeEventFilter {
 
   // What converts the display's values at (x, y) into sRGB; none where they
   // are sRGB already or stay the display's.
-  IColourConversion* ConversionAt(int x, int y) {
+  IColorConversion* ConversionAt(int x, int y) {
     if (dirty_) Reload();
     return anyConverts_ ? Find(x, y) : nullptr;
   }
@@ -37,7 +37,7 @@ class X11Profiles : public QAbstractNativeEventFilter {
   X11Profiles(xcb_connection_t* c, xcb_window_t root, int width, int height);
   // Reads the monitors and their profiles again.
   void Reload();
-  IColourConversion* Find(int x, int y) const;
+  IColorConversion* Find(int x, int y) const;
   // Makes the atoms of the first count monitors' properties.
   void Intern(std::size_t count);
   static constexpr std::size_t kWatchedMonitors = 8;

@@ -1,6 +1,6 @@
 // A display's colour profile: its bytes checked, then read and converted
 // into sRGB by LittleCMS 2, loaded by name at the first profile.
-#include "ColourProfile.h"
+#include "ColorProfile.h"
 
 #include <dlfcn.h>
 #include <lcms2.h>
@@ -131,8 +131,8 @@ const TLittleCms& LoadCms(const char* library) {
 // The colours compared with sRGB: a cube of 18 levels a side, and every
 // level of the greys and of each primary alone, where a curve's difference
 // shows first.
-const std::vector<float>& ComparedColours() {
-  static const std::vector<float> colours = [] {
+const std::vector<float>& ComparedColors() {
+  static const std::vector<float> colors = [] {
     std::vector<float> c;
     for (int r = 0; r < 256; r += 15)
       for (int g = 0; g < 256; g += 15)
@@ -143,7 +143,7 @@ const std::vector<float>& ComparedColours() {
     }
     return c;
   }();
-  return colours;
+  return colors;
 }
 
 constexpr cmsUInt32Number kFloatFlags = cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE;
@@ -199,7 +199,7 @@ void TDisplayProfile::Build(const std::uint8_t* Data, std::size_t Size) {
     verdict_ = TProfileVerdict::Converts;
     problem_.clear();
     if (displayLab && srgbLab) {
-      const std::vector<float>& in = ComparedColours();
+      const std::vector<float>& in = ComparedColors();
       const auto n = static_cast<cmsUInt32Number>(in.size() / 3);
       std::vector<cmsCIELab> a(n), b(n);
       cms.DoTransform(displayLab, in.data(), a.data(), n);

@@ -40,7 +40,7 @@ enum class TProfileVerdict {
 // its rounding differences never move a value by one for nothing.
 constexpr double kSameAsSrgbDeltaE = 0.5;
 
-class TDisplayProfile final : public IColourConversion {
+class TDisplayProfile final : public IColorConversion {
  public:
   // Reads the profile's bytes (copied as needed). Library names the
   // LittleCMS 2 library to load.
