@@ -1,5 +1,7 @@
 // The one accessibility factory: an interface for each kind of control the
 // layer draws or wraps.
+#include "AccessibleFactory_p.h"
+
 #include "Accessible_p.h"
 
 #include <QAccessibleWidget>

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
+#include "AccessibleFactory_p.h"
 #include "Accessible_p.h"
 #include "ClassicStyle_p.h"
 #include "ClipboardAfterExit.h"

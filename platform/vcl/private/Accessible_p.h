@@ -1,5 +1,6 @@
-// Layer-internal: the one accessibility factory, what a window has said about
-// a control, and a listener in the process for the tests.
+// Layer-internal: what a window has said about a control, the label that
+// names it, and a listener in the process for the tests (the factory itself:
+// AccessibleFactory_p.h).
 #pragma once
 
 #include <QAccessible>
@@ -7,11 +8,6 @@
 #include <functional>
 
 #include "Accessible.h"
-
-// Installs the factory that gives the layer's controls their interfaces. The
-// toolkit asks it for an interface whenever a widget shows, listened to or
-// not, so an interface is made empty and works its answers out when asked.
-void InstallAccessibility();
 
 // What a window has said about one of its controls; made on the first word.
 struct TAccessibleExtras {
