@@ -70,14 +70,16 @@ inline QString SessionPaste(const QString& waylandDisplay, bool* ok = nullptr) {
   return QString::fromUtf8(text);
 }
 
-// The clipboard's text once it holds some, waiting at most 5 s; empty when it never did.
-inline std::string CopiedText(const QString& waylandDisplay) {
+// The clipboard's text once it is the text expected (a copy the test's input
+// asked for reaches the program after the input tool has returned), or as
+// it is after a fault's deadline, for the test's expectation to judge.
+inline std::string CopiedText(const QString& waylandDisplay, const std::string& expected, int ms = 10000) {
   QString text;
   Eventually([&] {
     bool ok = false;
     text = SessionPaste(waylandDisplay, &ok);
-    return ok && !text.isEmpty();
-  }, 5000);
+    return ok && text.toStdString() == expected;
+  }, ms);
   return text.toStdString();
 }
 

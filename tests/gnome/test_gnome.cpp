@@ -203,10 +203,10 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
     return shown ? changed > all * 3 / 4 : changed == 0;
   }
   // Copies in one string form and reads the clipboard back as another program would.
-  std::string CopyAs(QPoint form) {
+  std::string CopyAs(QPoint form, const std::string& expected) {
     Click(form);
     Click(kCopy);
-    return CopiedText(SessionVar("VELMORA_GNOME_WAYLAND_DISPLAY"));
+    return CopiedText(SessionVar("VELMORA_GNOME_WAYLAND_DISPLAY"), expected);
   }
   // The shell's "Allow Applications to Take Screenshots?" dialog stands in
   // the middle of the screen, "Deny" and "Allow" side by side at its foot,
@@ -293,7 +293,7 @@ TEST_P(GnomeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   input.Click(inB);
   EXPECT_TRUE(Eventually([&] { return PatternUncovered(inB); })) << "the click ends the aim";
   EXPECT_TRUE(SwatchShows(kPatternB)) << "the click picked";
-  EXPECT_EQ(CopyAs(kHtmlForm), "#28A03C");
+  EXPECT_EQ(CopyAs(kHtmlForm, "#28A03C"), "#28A03C");
 
   // Escape puts back the colour from before the press.
   ASSERT_NO_FATAL_FAILURE(StartAiming(lastA));
@@ -363,7 +363,7 @@ TEST_P(GnomeSession, PickAfterPickEachPressAimsAndTheReleasePicks) {
     EXPECT_TRUE(Eventually([&] { return PatternUncovered(aim); })) << "the release ends the aim";
     EXPECT_TRUE(SwatchShows(Truth(aim))) << "the click picked";
   }
-  EXPECT_EQ(CopyAs(kHtmlForm), "#28A03C");
+  EXPECT_EQ(CopyAs(kHtmlForm, "#28A03C"), "#28A03C");
   const QString log = QString::fromUtf8(app.readAllStandardError());
   EXPECT_EQ(log.count("velmora.pick: still image from the portal"), int(std::size(picks))) << log.toStdString();
   EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();

@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -25,6 +27,7 @@
 #include "Magnifier.h"
 #include "MagnifierSpots.h"
 #include "Pattern.h"
+#include "WindowWait.h"
 
 namespace {
 
@@ -154,11 +157,29 @@ struct KdeSession : ::testing::TestWithParam<Shown> {
     })) << "the main window did not show";
     ASSERT_FALSE(QRect(client, kMainClient).intersects(QRect(patternAt, kPatternSize)))
         << "KWin placed the program over the pattern";
-    QTest::qWait(300);  // its first paint
+    ASSERT_TRUE(Eventually([&] {
+      const std::vector<KWinWindow> w = WindowsOf(app.processId());
+      return w.size() == 1 && w[0].active;
+    })) << "the main window is not the active one";
   }
   QPoint At(QPoint inClient) const { return client + inClient; }
   QPoint Pattern(QPoint inPattern) const { return patternAt + inPattern; }
   void Click(QPoint inClient, int button = KdeInput::kLeft) { input.Click(At(inClient), button); }
+  // A click on a control of the program's, brought there as a hand does,
+  // and again until the program shows it had it: through XWayland a click
+  // that comes with the move is now and then not the program's (KWin tells
+  // the X server the pointer left the window just as it came, and the press
+  // goes elsewhere). Only for clicks that do the same thing twice over.
+  bool ClickUntil(QPoint inClient, int button, const std::function<bool()>& seen) {
+    const QDeadlineTimer deadline(kWindowWaitMs);
+    do {
+      Hover(At(inClient));
+      input.Button(button, true);
+      input.Button(button, false);
+      if (Eventually(seen, 3000)) return true;
+    } while (!deadline.hasExpired());
+    return false;
+  }
   // The pointer brought to a point with a last small move, as a hand does:
   // a move to where the pointer already is is no motion at all.
   void Hover(QPoint p) {
@@ -205,12 +226,15 @@ struct KdeSession : ::testing::TestWithParam<Shown> {
   // Aims over the still image from a press on the eyedropper, moving the
   // pointer to the first aim until the magnifier shows there.
   void StartAiming(QPoint firstAim) {
-    Click(kEyedropper);
+    ASSERT_TRUE(ClickUntil(kEyedropper, KdeInput::kLeft, [&] { return Aiming(); })) << "the press started no pick";
     const bool shown = Eventually([&] {
       Hover(firstAim);
       return MagnifierShows(firstAim, Truth(firstAim));
     });
-    if (!shown) SaveScreen("no-magnifier");
+    if (!shown) {
+      SaveScreen("no-magnifier");
+      std::cerr << "the program said:\n" << app.readAllStandardError().toStdString();
+    }
     ASSERT_TRUE(shown) << "no magnifier over the still image";
   }
   // Whether the pattern shows as it is, with the pointer moved over it: no
@@ -225,11 +249,41 @@ struct KdeSession : ::testing::TestWithParam<Shown> {
     return true;
   }
   QRgb Truth(QPoint onScreen) const { return PatternPixel(onScreen - patternAt); }
+  // Whether a menu stands right of and below the eyedropper's picture (most
+  // of that block differs from the screen before the menu), or none does (all
+  // of it is as before).
+  bool MenuShows(const QImage& before, const QImage& now, bool shown) const {
+    if (before.size() != now.size()) return false;
+    int changed = 0, all = 0;
+    for (int y = 8; y < 48; ++y)
+      for (int x = 8; x < 68; ++x, ++all) {
+        const QPoint p = (At(kEyedropper) + QPoint(x, y)) * scale;
+        if (!now.rect().contains(p)) return false;
+        changed += !Same(before.pixel(p), now.pixel(p));
+      }
+    return shown ? changed > all * 3 / 4 : changed == 0;
+  }
+  // Whether the still image's window is the active one: mapped, and given the
+  // pointer and the keyboard (KWin activates a window as it shows it).
+  bool AimingActive() {
+    for (const KWinWindow& w : WindowsOf(app.processId()))
+      if (w.fullScreen && w.active) return true;
+    return false;
+  }
   // Copies in one string form and reads the clipboard back as another program would.
-  std::string CopyAs(QPoint form) {
-    Click(form);
-    Click(kCopy);
-    return CopiedText(SessionVar("VELMORA_KDE_WAYLAND_DISPLAY"));
+  std::string CopyAs(QPoint form, const std::string& expected) {
+    // The form and the copy, clicked again until the clipboard holds the
+    // copy (a click missed as ClickUntil says); both do the same twice.
+    std::string text;
+    const QDeadlineTimer deadline(kWindowWaitMs);
+    do {
+      Hover(At(form));
+      input.Click(At(form));
+      Hover(At(kCopy));
+      input.Click(At(kCopy));
+      text = CopiedText(SessionVar("VELMORA_KDE_WAYLAND_DISPLAY"), expected, 3000);
+    } while (text != expected && !deadline.hasExpired());
+    return text;
   }
   // The shots the portal's KDE backend saved in its ~/Pictures and nobody deleted.
   QStringList LeftBehind() const { return pictures.entryList(QDir::Files); }
@@ -288,7 +342,7 @@ TEST_P(KdeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   input.Click(inB);
   EXPECT_TRUE(Eventually([&] { return PatternUncovered(inB); })) << "the click ends the aim";
   EXPECT_TRUE(SwatchShows(kPatternB)) << "the click picked";
-  EXPECT_EQ(CopyAs(kHtmlForm), "#28A03C");
+  EXPECT_EQ(CopyAs(kHtmlForm, "#28A03C"), "#28A03C");
 
   // Escape puts back the colour from before the press.
   ASSERT_NO_FATAL_FAILURE(StartAiming(lastA));
@@ -298,16 +352,17 @@ TEST_P(KdeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
 
   // The 3 x 3 average from the picture's menu, over the checkerboard: a white
   // pixel with four black neighbours is 5/9 white.
-  Click(kEyedropper, KdeInput::kRight);
-  QTest::qWait(500);
+  const QImage beforeMenu = Screenshot();
+  ASSERT_TRUE(ClickUntil(kEyedropper, KdeInput::kRight, [&] { return MenuShows(beforeMenu, Screenshot(), true); }))
+      << "the picture's menu";
   input.Tap(KdeInput::kDownKey);
   input.Tap(KdeInput::kDownKey);
   input.Tap(KdeInput::kReturn);
-  QTest::qWait(300);
+  ASSERT_TRUE(Eventually([&] { return MenuShows(beforeMenu, Screenshot(), false); })) << "the choice closes the menu";
   const QPoint white = Pattern(QPoint(kEdgeChecks + 20, 40));
   ASSERT_EQ(Truth(white), 0xFFFFFFFFu);
   const QRgb mean = qRgb(142, 142, 142);
-  Click(kEyedropper);
+  ASSERT_TRUE(ClickUntil(kEyedropper, KdeInput::kLeft, [&] { return Aiming(); })) << "the press started no pick";
   EXPECT_TRUE(Eventually([&] {
     Hover(white);
     return MagnifierShows(white, Truth(white), mean);
@@ -346,14 +401,16 @@ TEST_P(KdeSession, PickAfterPickEachPressAimsAndTheReleasePicks) {
     ASSERT_NO_FATAL_FAILURE(StartAiming(aim));
     input.Button(KdeInput::kLeft, true);
     if (picks[i].held) {
-      QTest::qWait(300);
+      // An aim ended by the press would show within a moment: looked for a
+      // while, the fault ends the wait.
+      Eventually([&] { return !Aiming(); }, 1500);
       EXPECT_TRUE(MagnifierShows(aim, Truth(aim))) << "the aim lasts while the button is held";
     }
     input.Button(KdeInput::kLeft, false);
     EXPECT_TRUE(Eventually([&] { return PatternUncovered(aim); })) << "the release ends the aim";
     EXPECT_TRUE(SwatchShows(Truth(aim))) << "the click picked";
   }
-  EXPECT_EQ(CopyAs(kHtmlForm), "#28A03C");
+  EXPECT_EQ(CopyAs(kHtmlForm, "#28A03C"), "#28A03C");
   const QString log = QString::fromUtf8(app.readAllStandardError());
   EXPECT_EQ(log.count("velmora.pick: still image from KWin"), int(std::size(picks))) << log.toStdString();
   EXPECT_TRUE(LeftBehind().isEmpty()) << LeftBehind().join(' ').toStdString();
@@ -402,8 +459,7 @@ TEST_P(KdeSession, APickAtTheRestingPointersOwnSpotHasNoCursorInIt) {
     SCOPED_TRACE("at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
     ASSERT_TRUE(input.Move(at));
     ASSERT_NO_FATAL_FAILURE(Launch({"--pick"}));
-    ASSERT_TRUE(Eventually([&] { return Aiming(); })) << "no still image";
-    QTest::qWait(300);  // its first paint
+    ASSERT_TRUE(Eventually([&] { return AimingActive(); })) << "no still image";
     ASSERT_TRUE(input.Button(KdeInput::kLeft, true) && input.Button(KdeInput::kLeft, false));
     EXPECT_EQ(ExitCode(), 0) << app.readAllStandardError().toStdString();
     EXPECT_EQ(app.readAllStandardOutput().toStdString(), Hex(Truth(at)) + "\n");
@@ -472,8 +528,11 @@ TEST_P(KdeSession, KWinsOwnPickWaitsAsLongAsItIsOnTheScreen) {
 
   // KWin's pick is free again, and Escape there calls the pick off.
   ASSERT_NO_FATAL_FAILURE(Launch({"--pick"}, VELMORA_BUILD_BINARY));
-  QTest::qWait(2000);
-  ASSERT_TRUE(input.Tap(KdeInput::kEscape));
+  // KWin's pick hears Escape once it is up; one before goes elsewhere.
+  EXPECT_TRUE(Eventually([&] {
+    input.Tap(KdeInput::kEscape);
+    return app.waitForFinished(200) || app.state() == QProcess::NotRunning;
+  })) << "Escape never ended KWin's pick";
   EXPECT_EQ(ExitCode(), 1) << app.readAllStandardError().toStdString();
   EXPECT_EQ(app.readAllStandardOutput().toStdString(), "");
   EXPECT_TRUE(Said().isEmpty());
@@ -491,15 +550,16 @@ TEST_P(KdeSession, EnterBeforeAnyMotionPicksNothingFromAStalePlace) {
   input.Tap(KdeInput::kEscape);
   ASSERT_TRUE(Eventually([&] { return !Aiming(); }));
   ASSERT_TRUE(input.Move(At(kEyedropper)));
-  QTest::qWait(200);
   const QPoint inB = Pattern(QPoint(kEdgeB + 40, 40));
   ASSERT_TRUE(input.Move(inB));
   // The eyedropper has the keyboard: Space starts the aim, Enter then.
   input.Tap(KdeInput::kSpace);
   ASSERT_TRUE(Eventually([&] { return Aiming(); })) << "Space on the eyedropper starts the aim";
-  QTest::qWait(500);  // the image shown, and any enter it gets
+  ASSERT_TRUE(Eventually([&] { return AimingActive(); })) << "the still image is not the active window";
   input.Tap(KdeInput::kReturn);
-  QTest::qWait(500);
+  // An Enter that picked would end the aim within a moment: looked for a
+  // while, the end stops the wait.
+  Eventually([&] { return !Aiming(); }, 1500);
   if (!Aiming()) {
     // Picked at once: only where the pointer really is will do.
     EXPECT_TRUE(Eventually([&] { return SwatchShows(kPatternB); })) << "picked from a place the pointer had left";
@@ -550,8 +610,7 @@ TEST_P(KdeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPositions)
     const QPoint expected(int(std::floor(told.x() * scale)) - grid->x(), int(std::floor(told.y() * scale)) - grid->y());
     ASSERT_TRUE(input.Move(at));
     ASSERT_NO_FATAL_FAILURE(Launch({"--pick"}));
-    ASSERT_TRUE(Eventually([&] { return Aiming(); })) << "no still image";
-    QTest::qWait(300);  // its first paint
+    ASSERT_TRUE(Eventually([&] { return AimingActive(); })) << "no still image";
     ASSERT_TRUE(input.Button(KdeInput::kLeft, true) && input.Button(KdeInput::kLeft, false));
     EXPECT_EQ(ExitCode(), 0) << app.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(app.readAllStandardOutput()).trimmed();
@@ -593,7 +652,6 @@ TEST_P(KdeSoftwareCompositing, TheMainWindowSaysItOnce) {
     const std::vector<KWinWindow> w = WindowsOf(app.processId());
     return w.size() == 1 && w[0].active;
   })) << "the main window did not show";
-  QTest::qWait(300);  // its first paint
   const auto pressEnded = [&](int presses) {
     // Each press ends at the portal's own pick, the last way tried.
     log_ += QString::fromUtf8(app.readAllStandardError());
@@ -607,7 +665,9 @@ TEST_P(KdeSoftwareCompositing, TheMainWindowSaysItOnce) {
   ASSERT_TRUE(Eventually([&] { return WindowsOf(app.processId()).size() == 1; })) << "the message stays";
   input.Tap(KdeInput::kSpace);
   ASSERT_TRUE(Eventually([&] { return pressEnded(2); })) << log_.toStdString();
-  QTest::qWait(1000);  // where a second message would show
+  // A second message would show within a moment: looked for a while, the
+  // fault ends the wait.
+  Eventually([&] { return WindowsOf(app.processId()).size() != 1; }, 1500);
   EXPECT_EQ(WindowsOf(app.processId()).size(), 1u) << "said again";
 }
 

@@ -119,10 +119,10 @@ struct WaylandSession : ::testing::TestWithParam<Shown> {
     return true;
   }
   // Copies in one string form and reads the clipboard back as another program would.
-  std::string CopyAs(QPoint form) {
+  std::string CopyAs(QPoint form, const std::string& expected) {
     Click(form);
     Click(kCopy);
-    return CopiedText(SessionVar("VELMORA_WAYLAND_DISPLAY"));
+    return CopiedText(SessionVar("VELMORA_WAYLAND_DISPLAY"), expected);
   }
   bool ExitedCleanly() {
     if (app.state() != QProcess::NotRunning && !app.waitForFinished(10000)) return false;
@@ -144,9 +144,9 @@ TEST_P(WaylandSession, EyedropperPicksThroughThePortalAndTheCopyOutlivesTheProgr
     EXPECT_EQ(requests[0].parent.toStdString(), "") << "no exported handle for a native window";
   }
   EXPECT_TRUE(Eventually([&] { return SwatchShows(qRgb(51, 102, 153)); })) << "the swatch shows the pick";
-  EXPECT_EQ(CopyAs(kHtmlForm), "#336699");
-  EXPECT_EQ(CopyAs(kIntegerForm), "10053171");
-  EXPECT_EQ(CopyAs(kTripleForm), "51,102,153");
+  EXPECT_EQ(CopyAs(kHtmlForm, "#336699"), "#336699");
+  EXPECT_EQ(CopyAs(kIntegerForm, "10053171"), "10053171");
+  EXPECT_EQ(CopyAs(kTripleForm, "51,102,153"), "51,102,153");
 
   // A cancelled pick: same swatch, same texts.
   Click(kEyedropper);
@@ -154,7 +154,7 @@ TEST_P(WaylandSession, EyedropperPicksThroughThePortalAndTheCopyOutlivesTheProgr
   // A change would show within a moment: looked for a while, the fault ends the wait.
   Eventually([&] { return !SwatchShows(qRgb(51, 102, 153)); }, 1500);
   EXPECT_TRUE(SwatchShows(qRgb(51, 102, 153)));
-  EXPECT_EQ(CopyAs(kHtmlForm), "#336699");
+  EXPECT_EQ(CopyAs(kHtmlForm, "#336699"), "#336699");
 
   // "Close on selection": the copy ends the program, and the text stays.
   Click(kCloseOnSelection);
@@ -184,7 +184,7 @@ TEST_P(WaylandSession, WithoutAPortalAMessageSaysSoOnceAndNothingChanges) {
   ASSERT_TRUE(Eventually([&] { return WindowsOf(app.processId()).size() == 1; })) << "Enter closes the message";
 
   EXPECT_TRUE(SwatchShows(qRgb(0, 0, 0)));
-  EXPECT_EQ(CopyAs(kHtmlForm), "#000000");
+  EXPECT_EQ(CopyAs(kHtmlForm, "#000000"), "#000000");
   // Once per run: a second press says nothing more. A message would come up
   // within a moment: looked for a while, the fault ends the wait.
   Click(kEyedropper);
@@ -291,7 +291,7 @@ TEST_P(StillImageAim, TheColorFollowsThePointerAClickPicksAndEscapeCallsItOff) {
   input.Click(background);
   ASSERT_TRUE(Eventually([&] { return Overlays().empty(); })) << "a click ends the aim";
   EXPECT_TRUE(Eventually([&] { return SwatchShows(kBackground); }));
-  EXPECT_EQ(CopyAs(kHtmlForm), "#336699");
+  EXPECT_EQ(CopyAs(kHtmlForm, "#336699"), "#336699");
 
   // The right button calls it off too.
   ASSERT_NO_FATAL_FAILURE(StartAiming());
