@@ -38,7 +38,7 @@ bool Same(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
 
 struct GnomeSession : ::testing::TestWithParam<Shown> {
   RemoteInput input;
-  QProcess app, pattern;
+  QProcess app, pattern, holder;
   QTemporaryDir runtime, home;  // the program's own runtime and home folders
   QPoint client;                // the main window's client area on the screen
   QPoint patternAt;             // the pattern window's
@@ -55,7 +55,7 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
     input.Move(QPoint(900, 900));
   }
   void TearDown() override {
-    for (QProcess* p : {&app, &pattern}) {
+    for (QProcess* p : {&app, &pattern, &holder}) {
       if (p->state() == QProcess::NotRunning) continue;
       p->terminate();
       if (!p->waitForFinished(5000)) p->kill();
@@ -440,6 +440,25 @@ TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPosition
                                {{0, 1}, DeviceGridPixel(0, 1)}, {{37, 21}, DeviceGridPixel(37, 21)}});
     return grid.has_value();
   })) << "the device grid did not show";
+  // A second window that holds the focus, away from the grid. The shell
+  // stacks a new window it denies the focus just below the focused one: the
+  // image then lies over the grid, under this window only. (A click on the
+  // bare desktop left no window focused, until the shell, now and then,
+  // gave the grid the focus back and the image lay under the grid.)
+  holder.setProcessEnvironment(SessionEnvironment(false));
+  holder.start(VELMORA_TEST_PATTERN, {});
+  ASSERT_TRUE(holder.waitForStarted(5000));
+  std::optional<QPoint> held;
+  ASSERT_TRUE(Eventually([&] {
+    held = Find(Screenshot(), {{{0, 0}, kPatternA},
+                               {{scale * kEdgeB - 1, 0}, kPatternA},
+                               {{scale * kEdgeB, 0}, kPatternB},
+                               {{0, scale * kPatternSize.height() - 1}, PatternPixel({0, kPatternSize.height() - 1})}});
+    return held.has_value();
+  })) << "the window that holds the focus did not show";
+  const QPoint holderSpot = *held / scale + QPoint(10, 10);  // within its first stripe
+  ASSERT_FALSE(QRect(*held / scale, kPatternSize).intersects(QRect(QPointF(*grid / scale).toPoint(), QSize(40, 40))))
+      << "the shell placed the focus's window over the grid's probes";
   const bool x11 = GetParam() == Shown::ThroughXWayland;
   const QPointF base = QPointF(*grid) / scale + QPointF(20, 20);
   const QPointF offsets[] = {{0, 0},   {0.25, 0},  {0.5, 0},     {0.75, 0},
@@ -450,11 +469,8 @@ TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPosition
     ++n;
     const QPoint device(int(std::floor(at.x() * scale)), int(std::floor(at.y() * scale)));
     const QPoint expected = device - *grid;
-    // The grid's window lets go of the focus first (a click on the desktop):
-    // the shell stacks a new window it denies the focus just below the
-    // focused one, and the image's would then lie under the grid, its
-    // magnifier hidden and the click the grid's.
-    input.Click(QPoint(900, 900));
+    // The focus to the holder (a click on a window gives it the focus).
+    input.Click(holderSpot);
     app.setProcessEnvironment(SessionEnvironment(x11));
     app.start(VELMORA_BINARY, {"--pick"});
     ASSERT_TRUE(app.waitForStarted(5000));
