@@ -38,7 +38,7 @@ bool Same(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
 
 struct GnomeSession : ::testing::TestWithParam<Shown> {
   RemoteInput input;
-  QProcess app, pattern, holder;
+  QProcess app, pattern;
   QTemporaryDir runtime, home;  // the program's own runtime and home folders
   QPoint client;                // the main window's client area on the screen
   QPoint patternAt;             // the pattern window's
@@ -55,7 +55,7 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
     input.Move(QPoint(900, 900));
   }
   void TearDown() override {
-    for (QProcess* p : {&app, &pattern, &holder}) {
+    for (QProcess* p : {&app, &pattern}) {
       if (p->state() == QProcess::NotRunning) continue;
       p->terminate();
       if (!p->waitForFinished(5000)) p->kill();
@@ -431,49 +431,40 @@ struct GnomeAtScale2 : GnomeSession {
 TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPositions) {
   constexpr int scale = 2;
   ASSERT_TRUE(GrantScreenshotPermission());
-  pattern.setProcessEnvironment(SessionEnvironment(false));
-  pattern.start(VELMORA_TEST_PATTERN, {"--device-grid"});
-  ASSERT_TRUE(pattern.waitForStarted(5000));
-  std::optional<QPoint> grid;
-  ASSERT_TRUE(Eventually([&] {
-    grid = Find(Screenshot(), {{{0, 0}, DeviceGridPixel(0, 0)}, {{1, 0}, DeviceGridPixel(1, 0)},
-                               {{0, 1}, DeviceGridPixel(0, 1)}, {{37, 21}, DeviceGridPixel(37, 21)}});
-    return grid.has_value();
-  })) << "the device grid did not show";
-  // A second window that holds the focus, away from the grid. The shell
-  // stacks a new window it denies the focus just below the focused one: the
-  // image then lies over the grid, under this window only. (A click on the
-  // bare desktop left no window focused, until the shell, now and then,
-  // gave the grid the focus back and the image lay under the grid.)
-  holder.setProcessEnvironment(SessionEnvironment(false));
-  holder.start(VELMORA_TEST_PATTERN, {});
-  ASSERT_TRUE(holder.waitForStarted(5000));
-  std::optional<QPoint> held;
-  ASSERT_TRUE(Eventually([&] {
-    held = Find(Screenshot(), {{{0, 0}, kPatternA},
-                               {{scale * kEdgeB - 1, 0}, kPatternA},
-                               {{scale * kEdgeB, 0}, kPatternB},
-                               {{0, scale * kPatternSize.height() - 1}, PatternPixel({0, kPatternSize.height() - 1})}});
-    return held.has_value();
-  })) << "the window that holds the focus did not show";
-  const QPoint holderSpot = *held / scale + QPoint(10, 10);  // within its first stripe
-  ASSERT_FALSE(QRect(*held / scale, kPatternSize).intersects(QRect(QPointF(*grid / scale).toPoint(), QSize(40, 40))))
-      << "the shell placed the focus's window over the grid's probes";
   const bool x11 = GetParam() == Shown::ThroughXWayland;
-  const QPointF base = QPointF(*grid) / scale + QPointF(20, 20);
   const QPointF offsets[] = {{0, 0},   {0.25, 0},  {0.5, 0},     {0.75, 0},
                              {0, 0.5}, {0.5, 0.5}, {0.25, 0.75}, {0.75, 0.75}};
   int n = 0;
   for (const QPointF& off : offsets) {
-    const QPointF at = base + off + QPointF(n % 3, n / 3) * 3;
+    // The grid, shown afresh for each pick and closed once the pick's still
+    // image has been taken: the image then stands alone over the grid's
+    // picture, wherever the shell stacked it. The shell stacks a window it
+    // denies the focus just below the focused one, which was the grid now
+    // and then (after a click on the bare desktop, the shell gave the grid
+    // the focus back on a loaded machine), and the pointer then met the grid.
+    pattern.setProcessEnvironment(SessionEnvironment(false));
+    pattern.start(VELMORA_TEST_PATTERN, {"--device-grid"});
+    ASSERT_TRUE(pattern.waitForStarted(5000));
+    std::optional<QPoint> grid;
+    ASSERT_TRUE(Eventually([&] {
+      grid = Find(Screenshot(), {{{0, 0}, DeviceGridPixel(0, 0)}, {{1, 0}, DeviceGridPixel(1, 0)},
+                                 {{0, 1}, DeviceGridPixel(0, 1)}, {{37, 21}, DeviceGridPixel(37, 21)}});
+      return grid.has_value();
+    })) << "the device grid did not show";
+    const QPointF at = QPointF(*grid) / scale + QPointF(20, 20) + off + QPointF(n % 3, n / 3) * 3;
     ++n;
     const QPoint device(int(std::floor(at.x() * scale)), int(std::floor(at.y() * scale)));
     const QPoint expected = device - *grid;
-    // The focus to the holder (a click on a window gives it the focus).
-    input.Click(holderSpot);
     app.setProcessEnvironment(SessionEnvironment(x11));
     app.start(VELMORA_BINARY, {"--pick"});
     ASSERT_TRUE(app.waitForStarted(5000));
+    QString said;
+    ASSERT_TRUE(Eventually([&] {
+      said += QString::fromUtf8(app.readAllStandardError());
+      return said.contains("velmora.pick: still image");
+    })) << "no still image: " << said.toStdString();
+    pattern.terminate();
+    ASSERT_TRUE(pattern.waitForFinished(10000)) << "the grid did not close";
     // The magnifier shows once the pointer has moved over the image (the
     // shell says nothing of a pointer at rest to a window that maps under
     // it): its frame's corner, near the spot.
@@ -493,7 +484,7 @@ TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPosition
     const QString seen = QDir::temp().filePath("velmora-gnome-scale2.png");
     if (!shown) Screenshot().save(seen);
     ASSERT_TRUE(shown) << "no magnifier near the pointer's spot; the screen is in " << seen.toStdString()
-                       << "; the program said: " << app.readAllStandardError().toStdString();
+                       << "; the program said: " << (said + app.readAllStandardError()).toStdString();
     input.Button(RemoteInput::kLeft, true);
     input.Button(RemoteInput::kLeft, false);
     ASSERT_TRUE(app.state() == QProcess::NotRunning || app.waitForFinished(10000)) << "the click did not end the pick";

@@ -284,7 +284,7 @@ class KnownColorsWindow {
               return false;
           return true;
         },
-        10000);
+        kWindowWaitMs);
   }
   ~KnownColorsWindow() {
     display_.kill();

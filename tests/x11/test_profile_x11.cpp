@@ -58,7 +58,9 @@ struct Profiled : MainFormBesideStripes {
     ASSERT_NO_FATAL_FAILURE(MainFormBesideStripes::SetUp());
   }
   void TearDown() override {
-    form->Eyedropper->SrgbItem->Click();  // the choice lasts while the program runs: back to the default
+    // The choice lasts while the program runs: back to the default (no
+    // window when the set-up failed).
+    if (form) form->Eyedropper->SrgbItem->Click();
     MainFormBesideStripes::TearDown();
   }
 
