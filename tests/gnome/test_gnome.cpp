@@ -477,7 +477,11 @@ TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPosition
             return true;
       return false;
     };
+    // Each try moves the pointer off the spot and back: a move to where the
+    // pointer already is is no motion, and the first may have come before
+    // the image took the pointer.
     const bool shown = Eventually([&] {
+      input.Move(at + QPointF(1, 0));
       input.Move(at);
       return frameNear(device);
     });
