@@ -172,6 +172,7 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
   void StartAiming(QPoint firstAim) {
     Click(kEyedropper);
     ASSERT_TRUE(Eventually([&] {
+      input.Move(firstAim + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
       input.Move(firstAim);
       return MagnifierShows(firstAim, Truth(firstAim));
     })) << "no magnifier over the still image";
@@ -254,6 +255,7 @@ TEST_P(GnomeSession, TheFirstAimAsksForPermissionOnceAndLeavesNoFile) {
   input.Click(*allow);
   const QPoint aim = Pattern(QPoint(20, 20));
   ASSERT_TRUE(Eventually([&] {
+    input.Move(aim + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
     input.Move(aim);
     return MagnifierShows(aim, kPatternA);
   })) << "no still image after allowing";
@@ -315,6 +317,7 @@ TEST_P(GnomeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   const QRgb mean = qRgb(142, 142, 142);
   Click(kEyedropper);
   EXPECT_TRUE(Eventually([&] {
+    input.Move(white + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
     input.Move(white);
     return MagnifierShows(white, Truth(white), mean);
   })) << "the 3 x 3 mean";
@@ -379,6 +382,7 @@ TEST_P(GnomeSession, PickFromTheCommandLinePrintsTheColorOrNothing) {
     app.start(VELMORA_BINARY, QStringList{"--pick"} + args);
     ASSERT_TRUE(app.waitForStarted(5000));
     ASSERT_TRUE(Eventually([&] {
+      input.Move(aim + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
       input.Move(aim);
       return MagnifierShows(aim, Truth(aim));
     })) << "no magnifier over the still image";

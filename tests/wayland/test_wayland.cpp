@@ -398,6 +398,7 @@ TEST_P(StillImagePick, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPositio
       return false;
     };
     ASSERT_TRUE(Eventually([&] {
+      input.Move(at + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
       input.Move(at);
       return frameNear();
     })) << "no magnifier near the pointer's spot";
