@@ -172,7 +172,6 @@ struct GnomeSession : ::testing::TestWithParam<Shown> {
   void StartAiming(QPoint firstAim) {
     Click(kEyedropper);
     ASSERT_TRUE(Eventually([&] {
-      input.Move(firstAim + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
       input.Move(firstAim);
       return MagnifierShows(firstAim, Truth(firstAim));
     })) << "no magnifier over the still image";
@@ -255,7 +254,6 @@ TEST_P(GnomeSession, TheFirstAimAsksForPermissionOnceAndLeavesNoFile) {
   input.Click(*allow);
   const QPoint aim = Pattern(QPoint(20, 20));
   ASSERT_TRUE(Eventually([&] {
-    input.Move(aim + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
     input.Move(aim);
     return MagnifierShows(aim, kPatternA);
   })) << "no still image after allowing";
@@ -317,7 +315,6 @@ TEST_P(GnomeSession, AimNudgeAverageClickEscapeAndTheCopyAfterExit) {
   const QRgb mean = qRgb(142, 142, 142);
   Click(kEyedropper);
   EXPECT_TRUE(Eventually([&] {
-    input.Move(white + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
     input.Move(white);
     return MagnifierShows(white, Truth(white), mean);
   })) << "the 3 x 3 mean";
@@ -382,7 +379,6 @@ TEST_P(GnomeSession, PickFromTheCommandLinePrintsTheColorOrNothing) {
     app.start(VELMORA_BINARY, QStringList{"--pick"} + args);
     ASSERT_TRUE(app.waitForStarted(5000));
     ASSERT_TRUE(Eventually([&] {
-      input.Move(aim + QPoint(1, 0));  // off the spot and back: a move to where it is is no motion
       input.Move(aim);
       return MagnifierShows(aim, Truth(aim));
     })) << "no magnifier over the still image";
@@ -435,40 +431,33 @@ struct GnomeAtScale2 : GnomeSession {
 TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPositions) {
   constexpr int scale = 2;
   ASSERT_TRUE(GrantScreenshotPermission());
+  pattern.setProcessEnvironment(SessionEnvironment(false));
+  pattern.start(VELMORA_TEST_PATTERN, {"--device-grid"});
+  ASSERT_TRUE(pattern.waitForStarted(5000));
+  std::optional<QPoint> grid;
+  ASSERT_TRUE(Eventually([&] {
+    grid = Find(Screenshot(), {{{0, 0}, DeviceGridPixel(0, 0)}, {{1, 0}, DeviceGridPixel(1, 0)},
+                               {{0, 1}, DeviceGridPixel(0, 1)}, {{37, 21}, DeviceGridPixel(37, 21)}});
+    return grid.has_value();
+  })) << "the device grid did not show";
   const bool x11 = GetParam() == Shown::ThroughXWayland;
+  const QPointF base = QPointF(*grid) / scale + QPointF(20, 20);
   const QPointF offsets[] = {{0, 0},   {0.25, 0},  {0.5, 0},     {0.75, 0},
                              {0, 0.5}, {0.5, 0.5}, {0.25, 0.75}, {0.75, 0.75}};
   int n = 0;
   for (const QPointF& off : offsets) {
-    // The grid, shown afresh for each pick and closed once the pick's still
-    // image has been taken: the image then stands alone over the grid's
-    // picture, wherever the shell stacked it. The shell stacks a window it
-    // denies the focus just below the focused one, which was the grid now
-    // and then (after a click on the bare desktop, the shell gave the grid
-    // the focus back on a loaded machine), and the pointer then met the grid.
-    pattern.setProcessEnvironment(SessionEnvironment(false));
-    pattern.start(VELMORA_TEST_PATTERN, {"--device-grid"});
-    ASSERT_TRUE(pattern.waitForStarted(5000));
-    std::optional<QPoint> grid;
-    ASSERT_TRUE(Eventually([&] {
-      grid = Find(Screenshot(), {{{0, 0}, DeviceGridPixel(0, 0)}, {{1, 0}, DeviceGridPixel(1, 0)},
-                                 {{0, 1}, DeviceGridPixel(0, 1)}, {{37, 21}, DeviceGridPixel(37, 21)}});
-      return grid.has_value();
-    })) << "the device grid did not show";
-    const QPointF at = QPointF(*grid) / scale + QPointF(20, 20) + off + QPointF(n % 3, n / 3) * 3;
+    const QPointF at = base + off + QPointF(n % 3, n / 3) * 3;
     ++n;
     const QPoint device(int(std::floor(at.x() * scale)), int(std::floor(at.y() * scale)));
     const QPoint expected = device - *grid;
+    // The grid's window lets go of the focus first (a click on the desktop):
+    // the shell stacks a new window it denies the focus just below the
+    // focused one, and the image's would then lie under the grid, its
+    // magnifier hidden and the click the grid's.
+    input.Click(QPoint(900, 900));
     app.setProcessEnvironment(SessionEnvironment(x11));
     app.start(VELMORA_BINARY, {"--pick"});
     ASSERT_TRUE(app.waitForStarted(5000));
-    QString said;
-    ASSERT_TRUE(Eventually([&] {
-      said += QString::fromUtf8(app.readAllStandardError());
-      return said.contains("velmora.pick: still image");
-    })) << "no still image: " << said.toStdString();
-    pattern.terminate();
-    ASSERT_TRUE(pattern.waitForFinished(10000)) << "the grid did not close";
     // The magnifier shows once the pointer has moved over the image (the
     // shell says nothing of a pointer at rest to a window that maps under
     // it): its frame's corner, near the spot.
@@ -481,18 +470,14 @@ TEST_P(GnomeAtScale2, APickReadsTheDevicePixelUnderTheHotSpotAtHalfPixelPosition
             return true;
       return false;
     };
-    // Each try moves the pointer off the spot and back: a move to where the
-    // pointer already is is no motion, and the first may have come before
-    // the image took the pointer.
     const bool shown = Eventually([&] {
-      input.Move(at + QPointF(1, 0));
       input.Move(at);
       return frameNear(device);
     });
     const QString seen = QDir::temp().filePath("velmora-gnome-scale2.png");
     if (!shown) Screenshot().save(seen);
     ASSERT_TRUE(shown) << "no magnifier near the pointer's spot; the screen is in " << seen.toStdString()
-                       << "; the program said: " << (said + app.readAllStandardError()).toStdString();
+                       << "; the program said: " << app.readAllStandardError().toStdString();
     input.Button(RemoteInput::kLeft, true);
     input.Button(RemoteInput::kLeft, false);
     ASSERT_TRUE(app.state() == QProcess::NotRunning || app.waitForFinished(10000)) << "the click did not end the pick";
